@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace display {
+
+// 32-bit XRGB pixels, 0x00RRGGBB, rows `stride` pixels apart. A view: the
+// memory belongs to whoever handed it out.
+struct Surface {
+  std::uint32_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  std::ptrdiff_t stride = 0;
+
+  std::uint32_t* Row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * stride; }
+  std::uint32_t& At(int x, int y) const { return Row(y)[x]; }
+};
+
+// A surface that owns its pixels.
+class Bitmap {
+ public:
+  Bitmap() = default;
+  Bitmap(int width, int height, std::uint32_t fill);
+
+  Surface View();
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+ private:
+  std::vector<std::uint32_t> pixels_;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+}  // namespace display

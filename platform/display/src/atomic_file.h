@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace display {
+
+// A file that takes the place of `path` only once it is complete: it is
+// written beside `path` under a unique name and renamed over it by Commit.
+// Until then, and after any failure, `path` is untouched and the temporary
+// file is gone. Failures throw std::system_error.
+class AtomicFile {
+ public:
+  explicit AtomicFile(const std::string& path);
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+  ~AtomicFile();
+
+  std::FILE* Stream() const { return file_; }
+  void Commit();
+
+ private:
+  void Discard();
+
+  std::string path_;
+  std::string temp_;
+  std::FILE* file_ = nullptr;
+  bool committed_ = false;
+};
+
+}  // namespace display

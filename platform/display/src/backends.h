@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+
+#include "display/display.h"
+
+// The back ends, known to display.cpp only.
+namespace display {
+
+std::unique_ptr<Display> OpenOffscreen(const Options& options);
+// Throws Error naming the display when it cannot be opened.
+std::unique_ptr<Display> OpenX11(const Options& options);
+
+}  // namespace display

@@ -1,0 +1,143 @@
+#include <png.h>
+#include <zlib.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "atomic_file.h"
+#include "display/display.h"
+
+namespace display {
+
+namespace {
+
+// What libpng needs while it writes, and what it leaves behind when it fails.
+struct Encoding {
+  std::FILE* file = nullptr;
+  int write_errno = 0;
+  char message[128] = {};
+};
+
+// libpng leaves through here by longjmp, so nothing on the way may need a
+// destructor.
+[[noreturn]] void OnError(png_structp png, png_const_charp message) {
+  auto* encoding = static_cast<Encoding*>(png_get_error_ptr(png));
+  std::snprintf(encoding->message, sizeof encoding->message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+void OnWrite(png_structp png, png_bytep data, png_size_t length) {
+  auto* encoding = static_cast<Encoding*>(png_get_io_ptr(png));
+  if (std::fwrite(data, 1, length, encoding->file) != length) {
+    encoding->write_errno = errno;
+    png_error(png, "write failed");
+  }
+}
+
+// The file is flushed when it is committed.
+void OnFlush(png_structp) {}
+
+class PngWriter {
+ public:
+  explicit PngWriter(Encoding& encoding)
+      : png_(png_create_write_struct(PNG_LIBPNG_VER_STRING, &encoding, OnError, OnWarning)),
+        info_(png_ ? png_create_info_struct(png_) : nullptr) {
+    if (png_) png_set_write_fn(png_, &encoding, OnWrite, OnFlush);
+  }
+  PngWriter(const PngWriter&) = delete;
+  PngWriter& operator=(const PngWriter&) = delete;
+  ~PngWriter() { png_destroy_write_struct(&png_, &info_); }
+
+  bool Ready() const { return info_ != nullptr; }
+  png_structp Png() const { return png_; }
+  png_infop Info() const { return info_; }
+
+ private:
+  png_structp png_;
+  png_infop info_;
+};
+
+void ToRgb(const std::uint32_t* pixels, int width, png_bytep rgb) {
+  for (int x = 0; x < width; ++x, rgb += 3) {
+    rgb[0] = static_cast<png_byte>(pixels[x] >> 16);
+    rgb[1] = static_cast<png_byte>(pixels[x] >> 8);
+    rgb[2] = static_cast<png_byte>(pixels[x]);
+  }
+}
+
+// False when libpng failed. `row` holds one row of RGB; it is made by the
+// caller because a longjmp out of here would skip its destructor.
+bool Encode(const PngWriter& writer, const Surface& surface, png_bytep row) {
+  png_structp png = writer.Png();
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_IHDR(png, writer.Info(), static_cast<png_uint_32>(surface.width),
+               static_cast<png_uint_32>(surface.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // Screenshots are mostly flat colour: run-length deflate of unfiltered rows
+  // is four times faster than the default and the file barely larger.
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  png_set_compression_strategy(png, Z_RLE);
+  png_write_info(png, writer.Info());
+  for (int y = 0; y < surface.height; ++y) {
+    ToRgb(surface.Row(y), surface.width, row);
+    png_write_row(png, row);
+  }
+  png_write_end(png, nullptr);
+  return true;
+}
+
+// Why the surface cannot be written at all, or null.
+const char* Unwritable(const Surface& surface) {
+  if (surface.width <= 0 || surface.height <= 0) return "the image is empty";
+  if (surface.pixels == nullptr || surface.stride < surface.width) return "the image is invalid";
+  return nullptr;
+}
+
+// The path as it goes into a one-line message: control characters would
+// break the line, so they show as '?'.
+std::string Printable(const std::string& path) {
+  std::string printable = path;
+  for (char& c : printable) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return printable;
+}
+
+void WriteFile(const Surface& surface, const std::string& path) {
+  if (const char* reason = Unwritable(surface)) throw std::runtime_error(reason);
+  AtomicFile file(path);
+  Encoding encoding;
+  encoding.file = file.Stream();
+  const PngWriter writer(encoding);
+  if (!writer.Ready()) throw std::runtime_error("out of memory");
+  std::vector<png_byte> row(static_cast<std::size_t>(surface.width) * 3);
+  if (!Encode(writer, surface, row.data())) {
+    if (encoding.write_errno != 0) {
+      throw std::system_error(encoding.write_errno, std::generic_category());
+    }
+    throw std::runtime_error(encoding.message);
+  }
+  file.Commit();
+}
+
+}  // namespace
+
+void WritePng(const Surface& surface, const std::string& path) {
+  try {
+    WriteFile(surface, path);
+  } catch (const std::system_error& error) {
+    throw Error("cannot write screenshot '" + Printable(path) + "': " + error.code().message());
+  } catch (const std::exception& error) {
+    throw Error("cannot write screenshot '" + Printable(path) + "': " + error.what());
+  }
+}
+
+}  // namespace display

@@ -1,0 +1,196 @@
+#include "connection.h"
+
+#include <X11/extensions/XShm.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <bit>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <iterator>
+#include <optional>
+
+#include "display/display.h"
+#include "error_trap.h"
+
+namespace display::x11 {
+namespace {
+
+struct XFreer {
+  void operator()(void* p) const { XFree(p); }
+};
+
+// Names come from the command line or the environment; a message stays one line.
+std::string Printable(std::string text) {
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  }
+  return text;
+}
+
+std::string ChooseName(const std::string& name) {
+  if (!name.empty()) return name;
+  const char* env = std::getenv("DISPLAY");
+  if (env == nullptr || *env == '\0') {
+    throw Error("no display: $DISPLAY is not set (use --offscreen to run without X)");
+  }
+  return env;
+}
+
+int BitsPerPixel(::Display* display, int depth) {
+  int count = 0;
+  std::unique_ptr<XPixmapFormatValues, XFreer> formats(XListPixmapFormats(display, &count));
+  for (int i = 0; i < count; ++i) {
+    if (formats.get()[i].depth == depth) return formats.get()[i].bits_per_pixel;
+  }
+  return 0;
+}
+
+// Our pixels go to the server as they are, so its visual must read them so.
+bool TakesOurPixels(::Display* display, const XVisualInfo& visual) {
+  return visual.c_class == TrueColor && (visual.depth == 24 || visual.depth == 32) &&
+         visual.red_mask == 0xFF0000 && visual.green_mask == 0x00FF00 &&
+         visual.blue_mask == 0x0000FF && BitsPerPixel(display, visual.depth) == 32;
+}
+
+std::optional<XVisualInfo> DefaultVisualInfo(::Display* display, int screen) {
+  XVisualInfo pattern{};
+  pattern.visualid = XVisualIDFromVisual(DefaultVisual(display, screen));
+  pattern.screen = screen;
+  int count = 0;
+  std::unique_ptr<XVisualInfo, XFreer> found(
+      XGetVisualInfo(display, VisualIDMask | VisualScreenMask, &pattern, &count));
+  if (count < 1) return std::nullopt;
+  return *found;
+}
+
+std::optional<XVisualInfo> FindVisual(::Display* display, int screen) {
+  if (auto visual = DefaultVisualInfo(display, screen); visual && TakesOurPixels(display, *visual))
+    return visual;
+  // 24 before 32: a depth-32 visual reads our zero top byte as transparent.
+  for (int depth : {24, 32}) {
+    XVisualInfo visual{};
+    if (XMatchVisualInfo(display, screen, depth, TrueColor, &visual) &&
+        TakesOurPixels(display, visual)) {
+      return visual;
+    }
+  }
+  return std::nullopt;
+}
+
+Atoms InternAtoms(::Display* display) {
+  const char* names[] = {
+      "WM_PROTOCOLS",         "WM_DELETE_WINDOW",           "_NET_WM_PING",
+      "_NET_WM_NAME",         "_NET_WM_ICON_NAME",          "UTF8_STRING",
+      "_NET_WM_PID",          "_NET_WM_WINDOW_TYPE",        "_NET_WM_WINDOW_TYPE_NORMAL",
+      "_NET_WM_STATE",        "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
+      "_NET_WM_ICON",
+  };
+  ::Atom atoms[std::size(names)] = {};
+  // One round trip for all of them.
+  XInternAtoms(display, const_cast<char**>(names), std::size(names), False, atoms);
+  return Atoms{
+      .wmProtocols = atoms[0],
+      .wmDeleteWindow = atoms[1],
+      .netWmPing = atoms[2],
+      .netWmName = atoms[3],
+      .netWmIconName = atoms[4],
+      .utf8String = atoms[5],
+      .netWmPid = atoms[6],
+      .netWmWindowType = atoms[7],
+      .netWmWindowTypeNormal = atoms[8],
+      .netWmState = atoms[9],
+      .netWmStateMaximizedVert = atoms[10],
+      .netWmStateMaximizedHorz = atoms[11],
+      .netWmIcon = atoms[12],
+  };
+}
+
+// A server elsewhere cannot see our segments, whatever it says it supports.
+bool IsLocal(::Display* display) {
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  if (getsockname(ConnectionNumber(display), reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    return false;
+  return address.ss_family == AF_UNIX;
+}
+
+bool CanShareMemory(::Display* display) {
+  const int hostOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+  return XShmQueryExtension(display) && IsLocal(display) && ImageByteOrder(display) == hostOrder;
+}
+
+void UseLocaleForText() {
+  std::setlocale(LC_CTYPE, "");
+  if (!XSupportsLocale()) std::setlocale(LC_CTYPE, "C");
+}
+
+}  // namespace
+
+Connection::Connection(const std::string& name) {
+  const std::string target = ChooseName(name);
+  name_ = Printable(target);
+  UseLocaleForText();
+  ErrorTrap::InstallHandlers();
+  display_.reset(XOpenDisplay(target.c_str()));
+  if (!display_) {
+    throw Error("cannot open display '" + name_ + "' (use --offscreen to run without X)");
+  }
+  XSetIOErrorExitHandler(Get(), &Connection::OnIoError, this);
+  screen_ = DefaultScreen(Get());
+  auto visual = FindVisual(Get(), screen_);
+  if (!visual) {
+    throw Error("display '" + name_ + "' has no 24- or 32-bit TrueColor visual");
+  }
+  visual_ = *visual;
+  if (visual_.visual == DefaultVisual(Get(), screen_)) {
+    colormap_ = DefaultColormap(Get(), screen_);
+  } else {
+    colormap_ = XCreateColormap(Get(), Root(), visual_.visual, AllocNone);
+    ownsColormap_ = true;
+  }
+  atoms_ = InternAtoms(Get());
+  sharesMemory_ = CanShareMemory(Get());
+}
+
+Connection::~Connection() {
+  if (ownsColormap_ && !lost_) XFreeColormap(Get(), colormap_);
+}
+
+::Window Connection::Root() const { return RootWindow(Get(), screen_); }
+
+unsigned long Connection::White() const {
+  const unsigned long opaque = visual_.depth == 32 ? 0xFF000000UL : 0;
+  return opaque | visual_.red_mask | visual_.green_mask | visual_.blue_mask;
+}
+
+void Connection::ThrowIfLost() {
+  if (lost_) ThrowLost();
+}
+
+void Connection::WaitForInput() {
+  pollfd watch{ConnectionNumber(Get()), POLLIN, 0};
+  while (poll(&watch, 1, -1) < 0) {
+    if (errno != EINTR) ThrowLost();
+  }
+  // Readable may mean the end: Xlib would then call its exit handler.
+  char byte = 0;
+  ssize_t got = 0;
+  do {
+    got = recv(watch.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  } while (got < 0 && errno == EINTR);
+  if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) ThrowLost();
+}
+
+void Connection::ThrowLost() {
+  lost_ = true;
+  throw Error("lost the connection to display '" + name_ + "'");
+}
+
+// Called by Xlib after a read or write failed. Returning, rather than
+// exiting, leaves every later call a no-op, so the loss is reported by the
+// next Dispatch and the run unwinds as usual.
+void Connection::OnIoError(::Display*, void* self) { static_cast<Connection*>(self)->lost_ = true; }
+
+}  // namespace display::x11

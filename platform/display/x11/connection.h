@@ -1,0 +1,78 @@
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <memory>
+#include <string>
+
+// The link to one X server, shared by a display and its windows.
+namespace display::x11 {
+
+struct Atoms {
+  Atom wmProtocols;
+  Atom wmDeleteWindow;
+  Atom netWmPing;
+  Atom netWmName;
+  Atom netWmIconName;
+  Atom utf8String;
+  Atom netWmPid;
+  Atom netWmWindowType;
+  Atom netWmWindowTypeNormal;
+  Atom netWmState;
+  Atom netWmStateMaximizedVert;
+  Atom netWmStateMaximizedHorz;
+  Atom netWmIcon;
+};
+
+class Connection {
+ public:
+  // Opens `name`, or $DISPLAY when it is empty. Throws Error naming the
+  // display when it cannot be opened or has no visual for our pixels.
+  explicit Connection(const std::string& name);
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+  ~Connection();
+
+  ::Display* Get() const { return display_.get(); }
+  const std::string& Name() const { return name_; }
+  int Screen() const { return screen_; }
+  ::Window Root() const;
+  const Atoms& atoms() const { return atoms_; }
+
+  // A TrueColor visual whose pixels are ours, 0x00RRGGBB in 32 bits.
+  const XVisualInfo& Visual() const { return visual_; }
+  Colormap VisualColormap() const { return colormap_; }
+  unsigned long White() const;
+
+  // Whether back buffers may live in memory shared with the server.
+  bool SharesMemory() const { return sharesMemory_; }
+  void StopSharingMemory() { sharesMemory_ = false; }
+
+  // Once lost, no request is worth making.
+  bool Lost() const { return lost_; }
+  void ThrowIfLost();
+  // Blocks until the server has sent something. Throws Error when it has
+  // gone away, before Xlib finds out.
+  void WaitForInput();
+
+ private:
+  struct Closer {
+    void operator()(::Display* display) const { XCloseDisplay(display); }
+  };
+
+  static void OnIoError(::Display* display, void* self);
+  [[noreturn]] void ThrowLost();
+
+  std::unique_ptr<::Display, Closer> display_;
+  std::string name_;
+  int screen_ = 0;
+  XVisualInfo visual_{};
+  Colormap colormap_ = 0;
+  bool ownsColormap_ = false;
+  Atoms atoms_{};
+  bool sharesMemory_ = false;
+  bool lost_ = false;
+};
+
+}  // namespace display::x11

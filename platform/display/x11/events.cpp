@@ -1,0 +1,99 @@
+#include <algorithm>
+
+#include "xlib_display.h"
+#include "xlib_window.h"
+
+// X events become what the display interface reports.
+namespace display::x11 {
+
+void XlibDisplay::Dispatch(EventSink& sink, bool wait) {
+  Connection& connection = context_->connection;
+  connection.ThrowIfLost();
+  WriteScreenshotWhenDue();
+  ::Display* display = connection.Get();
+  for (;;) {
+    // No timers: the only thing worth waking for is the server.
+    if (wait && XPending(display) == 0) connection.WaitForInput();
+    Batch batch;
+    while (!connection.Lost() && XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      Translate(event, sink, batch);
+    }
+    connection.ThrowIfLost();
+    ApplyResizes(batch, sink);
+    if (!wait || batch.delivered > 0) return;
+  }
+}
+
+// A sink may destroy the window it is told about, so each event looks its
+// window up afresh.
+void XlibDisplay::Translate(const XEvent& event, EventSink& sink, Batch& batch) {
+  XlibWindow* window = Find(event.xany.window);
+  if (window == nullptr) return;
+  switch (event.type) {
+    case Expose: {
+      const XExposeEvent& e = event.xexpose;
+      sink.Exposed(*window, Rect{e.x, e.y, e.x + e.width, e.y + e.height});
+      ++batch.delivered;
+      break;
+    }
+    case ConfigureNotify: {
+      const XConfigureEvent& e = event.xconfigure;
+      if (e.window != window->Id()) break;
+      const Size client{e.width, e.height};
+      auto pending = std::find_if(batch.resizes.begin(), batch.resizes.end(),
+                                  [&](const Resize& r) { return r.id == e.window; });
+      if (pending == batch.resizes.end()) {
+        batch.resizes.push_back({e.window, client});
+      } else {
+        pending->client = client;
+      }
+      break;
+    }
+    case ClientMessage:
+      OnClientMessage(event.xclient, *window, sink, batch);
+      break;
+    case DestroyNotify:
+      if (event.xdestroywindow.window != window->Id()) break;
+      window->Forget();
+      context_->windows.erase(window->Id());
+      sink.Destroyed(*window);
+      ++batch.delivered;
+      break;
+    default:
+      break;
+  }
+}
+
+void XlibDisplay::OnClientMessage(const XClientMessageEvent& message, XlibWindow& window,
+                                  EventSink& sink, Batch& batch) {
+  const Atoms& atoms = context_->connection.atoms();
+  if (message.message_type != atoms.wmProtocols || message.format != 32) return;
+  const auto protocol = static_cast<Atom>(message.data.l[0]);
+  if (protocol == atoms.wmDeleteWindow) {
+    sink.CloseRequested(window);
+    ++batch.delivered;
+  } else if (protocol == atoms.netWmPing) {
+    // Still alive: the same event, back to the root window.
+    const Connection& connection = context_->connection;
+    XEvent reply{};
+    reply.xclient = message;
+    reply.xclient.window = connection.Root();
+    XSendEvent(connection.Get(), connection.Root(), False,
+               SubstructureNotifyMask | SubstructureRedirectMask, &reply);
+    XFlush(connection.Get());
+  }
+}
+
+void XlibDisplay::ApplyResizes(Batch& batch, EventSink& sink) {
+  for (const Resize& resize : batch.resizes) {
+    XlibWindow* window = Find(resize.id);
+    if (window == nullptr || window->ClientSize() == resize.client) continue;
+    window->Resize(resize.client);
+    sink.Resized(*window, window->ClientSize());
+    ++batch.delivered;
+  }
+}
+
+}  // namespace display::x11

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "context.h"
+#include "display/display.h"
+
+namespace display::x11 {
+
+class XlibWindow;
+
+class XlibDisplay final : public Display {
+ public:
+  // Throws Error naming the display when it cannot be used.
+  explicit XlibDisplay(const Options& options);
+
+  int Dpi() const override { return dpi_; }
+  Size ScreenSize() const override;
+  std::unique_ptr<Window> CreateWindow(const WindowSpec& spec) override;
+  void Dispatch(EventSink& sink, bool wait) override;
+
+ private:
+  struct Resize {
+    ::Window id;
+    Size client;
+  };
+  // What one Dispatch has gathered: only the last size of a burst counts.
+  struct Batch {
+    std::vector<Resize> resizes;
+    int delivered = 0;
+  };
+
+  XlibWindow* Find(::Window id) const;
+  void Translate(const XEvent& event, EventSink& sink, Batch& batch);
+  void OnClientMessage(const XClientMessageEvent& message, XlibWindow& window, EventSink& sink,
+                       Batch& batch);
+  void ApplyResizes(Batch& batch, EventSink& sink);
+  void WriteScreenshotWhenDue();
+
+  std::shared_ptr<Context> context_;
+  int dpi_ = 96;
+  std::string screenshot_;  // written once, then cleared
+  ::Window screenshotWindow_ = 0;
+};
+
+}  // namespace display::x11

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <memory>
+
+#include "back_buffer.h"
+#include "context.h"
+#include "display/display.h"
+
+namespace display::x11 {
+
+// A top-level window whose client area shows its back buffer.
+class XlibWindow final : public Window {
+ public:
+  // Throws Error when the server refuses the window.
+  XlibWindow(std::shared_ptr<Context> context, const WindowSpec& spec);
+  XlibWindow(const XlibWindow&) = delete;
+  XlibWindow& operator=(const XlibWindow&) = delete;
+  ~XlibWindow() override;
+
+  Surface Pixels() override;
+  Size ClientSize() const override;
+  void Show(ShowState state) override;
+  void Hide() override;
+  void Present(const Rect& area) override;
+
+  ::Window Id() const { return id_; }
+  bool Presented() const { return presented_; }
+  // A new, white back buffer for a new size of the client area.
+  void Resize(Size client);
+  // Another client destroyed it: no request may name it again.
+  void Forget() { destroyed_ = true; }
+
+ private:
+  Connection& connection() const { return context_->connection; }
+  bool Usable() const { return !destroyed_ && !connection().Lost(); }
+  void Release();
+
+  std::shared_ptr<Context> context_;
+  std::unique_ptr<BackBuffer> buffer_;
+  ::Window id_ = 0;
+  GC gc_ = nullptr;
+  bool withdrawn_ = true;
+  bool destroyed_ = false;
+  bool presented_ = false;
+};
+
+}  // namespace display::x11

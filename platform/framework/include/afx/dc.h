@@ -1,0 +1,60 @@
+#pragma once
+
+#include "afx/gdi_object.h"
+#include "gdi/gdi.h"
+#include "user/user.h"
+
+class CWnd;
+
+class CDC {
+ public:
+  CDC() = default;
+  CDC(const CDC&) = delete;
+  CDC& operator=(const CDC&) = delete;
+  virtual ~CDC();
+
+  HDC m_hDC;
+
+  HDC GetSafeHdc() const { return m_hDC; }
+  operator HDC() const { return m_hDC; }
+
+  // Returns the object replaced, as a wrapper this context keeps until the
+  // next selection; null when nothing was selected.
+  CPen* SelectObject(CPen* pPen);
+  CBrush* SelectObject(CBrush* pBrush);
+  CGdiObject* SelectStockObject(int nIndex);
+
+  int SetMapMode(int nMapMode);
+  int GetMapMode() const;
+  SIZE SetViewportExt(int cx, int cy);
+  SIZE SetWindowExt(int cx, int cy);
+  POINT SetViewportOrg(int x, int y);
+  POINT SetWindowOrg(int x, int y);
+  void LPtoDP(POINT* lpPoints, int nCount = 1) const;
+  int SetBkMode(int nBkMode);
+  COLORREF SetBkColor(COLORREF crColor);
+  int GetDeviceCaps(int nIndex) const;
+
+  BOOL Rectangle(int x1, int y1, int x2, int y2);
+  BOOL Rectangle(const RECT* lpRect);
+
+ private:
+  CGdiObject* Replaced(HGDIOBJ previous, CGdiObject& slot);
+
+  CPen m_replacedPen;
+  CBrush m_replacedBrush;
+  CGdiObject m_replacedObject;
+};
+
+// The context of one paint cycle: begins it when made, ends it when
+// destroyed. Throws CResourceException when the cycle cannot begin.
+class CPaintDC : public CDC {
+ public:
+  explicit CPaintDC(CWnd* pWnd);
+  ~CPaintDC() override;
+
+  PAINTSTRUCT m_ps;
+
+ protected:
+  HWND m_hWnd;
+};

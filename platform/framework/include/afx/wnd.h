@@ -1,0 +1,49 @@
+#pragma once
+
+#include "afx/msgmap.h"
+#include "gdi/types.h"
+#include "user/user.h"
+
+class CWnd {
+ public:
+  CWnd();
+  CWnd(const CWnd&) = delete;
+  CWnd& operator=(const CWnd&) = delete;
+  virtual ~CWnd();
+
+  HWND m_hWnd;
+
+  HWND GetSafeHwnd() const { return m_hWnd; }
+  operator HWND() const { return m_hWnd; }
+
+  BOOL CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpszWindowName,
+                DWORD dwStyle, int x, int y, int nWidth, int nHeight, HWND hWndParent,
+                HMENU nIDorHMenu, void* lpParam = nullptr);
+  BOOL DestroyWindow();
+  BOOL ShowWindow(int nCmdShow);
+  void UpdateWindow();
+  void Invalidate(BOOL bErase = TRUE);
+  void GetClientRect(RECT* lpRect) const;
+
+  // The object attached to a window made through the framework, or null.
+  static CWnd* FromHandlePermanent(HWND hWnd);
+
+  virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+  virtual const AFX_MSGMAP* GetMessageMap() const;
+
+ protected:
+  static const AFX_MSGMAP* GetThisMessageMap();
+
+  LRESULT Default();
+  virtual void PostNcDestroy();
+
+  afx_msg void OnNcDestroy();
+
+ private:
+  friend LRESULT AfxWndProc(HWND, UINT, WPARAM, LPARAM);
+  void Attach(HWND hWnd);
+  void Detach();
+};
+
+// The window procedure of every window the framework makes.
+LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

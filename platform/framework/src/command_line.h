@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <variant>
+
+#include "display/display.h"
+
+// The platform's own command line, as an X toolkit has its standard options.
+namespace afx {
+
+struct Config {
+  int show = 10;  // SW_SHOWDEFAULT
+  display::Options display;
+  bool trace = false;
+  std::size_t gdiQuota = 10000;
+};
+
+// What to do instead of running: print `out` on standard output and `err`
+// on standard error, then exit with `code`.
+struct Exit {
+  int code = 0;
+  std::string out;
+  std::string err;
+};
+
+// `args` is argv without the program name.
+std::variant<Config, Exit> ParseCommandLine(std::span<const char* const> args);
+
+}  // namespace afx

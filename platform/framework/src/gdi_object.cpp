@@ -1,0 +1,30 @@
+#include "afx/gdi_object.h"
+
+CGdiObject::~CGdiObject() {
+  DeleteObject();
+}
+
+BOOL CGdiObject::Attach(HGDIOBJ hObject) {
+  if (m_hObject || !hObject) return FALSE;
+  m_hObject = hObject;
+  return TRUE;
+}
+
+HGDIOBJ CGdiObject::Detach() {
+  const HGDIOBJ hObject = m_hObject;
+  m_hObject = HGDIOBJ{};
+  return hObject;
+}
+
+BOOL CGdiObject::DeleteObject() {
+  if (!m_hObject) return FALSE;
+  return ::DeleteObject(Detach());
+}
+
+BOOL CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor) {
+  return Attach(::CreatePen(nPenStyle, nWidth, crColor));
+}
+
+BOOL CBrush::CreateSolidBrush(COLORREF crColor) {
+  return Attach(::CreateSolidBrush(crColor));
+}

@@ -1,0 +1,40 @@
+#include "afx/win_app.h"
+
+#include "afx/wnd.h"
+
+namespace {
+
+CWinApp* g_app = nullptr;
+
+}  // namespace
+
+CWinApp::CWinApp(const char* lpszAppName)
+    : m_pszAppName(lpszAppName ? lpszAppName : "varnholt-demo") {
+  g_app = this;
+}
+
+CWinApp::~CWinApp() {
+  if (g_app == this) g_app = nullptr;
+}
+
+CWinApp* AfxGetApp() {
+  return g_app;
+}
+
+BOOL CWinApp::InitInstance() {
+  return TRUE;
+}
+
+int CWinApp::Run() {
+  for (;;) {
+    const BOOL got = ::GetMessage(&m_msgCur, {}, 0, 0);
+    if (got == 0 || got == -1) break;
+    ::TranslateMessage(&m_msgCur);
+    ::DispatchMessage(&m_msgCur);
+  }
+  return ExitInstance();
+}
+
+int CWinApp::ExitInstance() {
+  return static_cast<int>(m_msgCur.wParam);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "coords.h"
+#include "display/surface.h"
+#include "gdi/gdi.h"
+#include "handles.h"
+#include "mapping.h"
+
+namespace gdi {
+
+// Everything a drawing call reads from a context, in the state of a new one.
+struct DcState {
+  Mapping mapping;
+  HPEN pen{StockHandle(BLACK_PEN)};
+  HBRUSH brush{StockHandle(WHITE_BRUSH)};
+  COLORREF bk_color = RGB(255, 255, 255);
+  int bk_mode = OPAQUE;
+};
+
+struct DeviceContext {
+  display::Surface surface;
+  DeviceBox clip;  // within the surface
+  int dpi = 96;
+  DcState state;
+};
+
+}  // namespace gdi

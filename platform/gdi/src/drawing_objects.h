@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+
+#include "gdi/gdi.h"
+
+// What pens and brushes hold.
+namespace gdi {
+
+struct Pen {
+  int style = 0;
+  int width = 0;  // logical units; 0 is one pixel
+  COLORREF color = 0;
+};
+
+constexpr bool IsPenStyle(int style) { return style >= PS_SOLID && style <= PS_NULL; }
+
+struct Brush {
+  std::optional<COLORREF> color;  // none: the null brush fills nothing
+};
+
+}  // namespace gdi

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "coords.h"
+#include "spans.h"
+
+// A rectangle's outline in a pen's style.
+namespace gdi {
+
+struct Stroke {
+  int style = 0;           // PS_*
+  std::int64_t width = 1;  // device pixels
+  Pixel color = 0;
+  std::optional<Pixel> gap;  // what the gaps of a styled pen get; none: untouched
+};
+
+// The boundary pixels of `box` (non-empty); a pen wider than one pixel draws
+// a solid band centred on them.
+void DrawOutline(const Canvas& canvas, const DeviceBox& box, const Stroke& stroke);
+
+}  // namespace gdi

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <variant>
+
+#include "drawing_objects.h"
+
+// The stock objects: always there, owned by nobody.
+namespace gdi {
+
+struct StockObject {
+  const char* name;
+  std::variant<Pen, Brush> object;
+};
+
+// Null when `id` names no stock object.
+const StockObject* FindStock(int id);
+
+}  // namespace gdi

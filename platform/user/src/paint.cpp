@@ -1,0 +1,122 @@
+#include "desktop.h"
+#include "gdi/gdi.h"
+#include "gdi/surface_dc.h"
+#include "geometry.h"
+#include "names.h"
+#include "trace/trace.h"
+
+namespace user {
+namespace {
+
+display::Rect ClientArea(const WindowRecord& window) {
+  return window.screenGone ? display::Rect{} : Whole(window.screen->ClientSize());
+}
+
+// What is left of `region` once `done` is valid, as a bounding box: exact
+// when `done` takes a whole band off one side, else the box stays whole.
+display::Rect Subtract(const display::Rect& region, const display::Rect& done) {
+  const display::Rect cut = Intersect(region, done);
+  if (IsEmpty(cut)) return region;
+  display::Rect left = region;
+  const bool fullWidth = cut.left == region.left && cut.right == region.right;
+  const bool fullHeight = cut.top == region.top && cut.bottom == region.bottom;
+  if (fullWidth && fullHeight) return {};
+  if (fullWidth && cut.top == region.top) left.top = cut.bottom;
+  if (fullWidth && cut.bottom == region.bottom) left.bottom = cut.top;
+  if (fullHeight && cut.left == region.left) left.left = cut.right;
+  if (fullHeight && cut.right == region.right) left.right = cut.left;
+  return left;
+}
+
+std::string PaintResult(HDC dc, const PAINTSTRUCT* paint) {
+  if (!dc || !paint) return "NULL";
+  return Name(dc) + " paint " + Box(FromRECT(paint->rcPaint)) + (paint->fErase ? "" : " erase");
+}
+
+HDC Begin(WindowRecord& window, PAINTSTRUCT& paint) {
+  const display::Rect clip = Intersect(window.update, ClientArea(window));
+  if (window.screenGone) return {};
+  const HDC dc =
+      gdi::CreateSurfaceDC(window.screen->Pixels(), ToRECT(clip), TheDesktop().display->Dpi());
+  if (!dc) return {};
+  const bool erase = window.erase;
+  window.update = {};
+  window.erase = false;
+  paint.hdc = dc;
+  paint.rcPaint = ToRECT(clip);
+  paint.fErase = TRUE;
+  if (erase) {
+    const auto wParam = static_cast<WPARAM>(dc.value);
+    paint.fErase = SendMessage(window.handle, WM_ERASEBKGND, wParam, 0) ? FALSE : TRUE;
+  }
+  return dc;
+}
+
+}  // namespace
+}  // namespace user
+
+using user::Find;
+using user::WindowRecord;
+
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
+  if (!hwnd) {
+    for (const auto& [id, window] : user::TheDesktop().windows) {
+      InvalidateRect(window->handle, rect, erase);
+    }
+    return TRUE;
+  }
+  WindowRecord* window = Find(hwnd);
+  if (!window) return FALSE;
+  const display::Rect client = user::ClientArea(*window);
+  const display::Rect area = rect ? user::Intersect(user::FromRECT(*rect), client) : client;
+  if (user::IsEmpty(area)) return TRUE;
+  window->update = user::Union(window->update, area);
+  window->erase = window->erase || erase;
+  return TRUE;
+}
+
+BOOL ValidateRect(HWND hwnd, const RECT* rect) {
+  WindowRecord* window = Find(hwnd);
+  if (!window) return FALSE;
+  window->update = rect ? user::Subtract(window->update, user::FromRECT(*rect)) : display::Rect{};
+  if (user::IsEmpty(window->update)) window->erase = false;
+  return TRUE;
+}
+
+BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL) {
+  const WindowRecord* window = Find(hwnd);
+  if (!window) return FALSE;
+  if (rect) *rect = user::ToRECT(window->update);
+  return user::IsEmpty(window->update) ? FALSE : TRUE;
+}
+
+BOOL UpdateWindow(HWND hwnd) {
+  trace::Call call("UpdateWindow", [&] { return user::Name(hwnd); });
+  const WindowRecord* window = Find(hwnd);
+  if (window && window->visible && !user::IsEmpty(window->update)) {
+    SendMessage(hwnd, WM_PAINT, 0, 0);
+  }
+  return call.Returns(window ? TRUE : FALSE, [](BOOL ok) { return trace::Int(ok); });
+}
+
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint) {
+  trace::Call call("BeginPaint", [&] { return user::Name(hwnd); });
+  WindowRecord* window = Find(hwnd);
+  HDC dc;
+  if (window && paint) {
+    *paint = PAINTSTRUCT{};
+    dc = user::Begin(*window, *paint);
+  }
+  return call.Returns(dc, [&](HDC h) { return user::PaintResult(h, paint); });
+}
+
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
+  trace::Call call("EndPaint", [&] { return user::Name(hwnd); });
+  WindowRecord* window = Find(hwnd);
+  BOOL ok = FALSE;
+  if (window && paint && paint->hdc) {
+    if (!window->screenGone) window->screen->Present(user::FromRECT(paint->rcPaint));
+    ok = DeleteDC(paint->hdc);
+  }
+  return call.Returns(ok, [](BOOL result) { return trace::Int(result); });
+}

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building (and, with --test, testing)
+# needs and that this machine lacks. Needs root, or sudo, only when
+# something is missing.
+set -euo pipefail
+
+build=(cmake g++ make pkg-config libx11-dev libxext-dev libpng-dev)
+test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev valgrind
+      xvfb openbox xdotool wmctrl x11-utils x11-xserver-utils x11-apps imagemagick procps)
+
+wanted=("${build[@]}")
+if [[ "${1:-}" == "--test" ]]; then wanted+=("${test[@]}"); fi
+
+missing=()
+for package in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+as_root=()
+if [[ $(id -u) -ne 0 ]]; then
+  command -v sudo >/dev/null || { echo "install-deps: needs root to install: ${missing[*]}" >&2; exit 1; }
+  as_root=(sudo)
+fi
+echo "install-deps: installing ${missing[*]}" >&2
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,53 @@
+#include "figures.h"
+
+namespace expected {
+
+std::vector<Figure> Figures(int dpi, const std::vector<std::uint32_t>& colors) {
+  auto metric = [dpi](int unitsPerInch) {
+    return Box{Scaled(100, dpi, unitsPerInch), Scaled(100, dpi, unitsPerInch),
+               Scaled(300, dpi, unitsPerInch), Scaled(300, dpi, unitsPerInch)};
+  };
+  return {
+      {{100, 100, 300, 300}, colors[0], false}, {metric(2540), colors[1], false},  // 0.01 mm
+      {metric(254), colors[2], false},                                             // 0.1 mm
+      {metric(100), colors[3], false},                                             // 0.01 inch
+      {{100, 30, 300, 50}, colors[4], true},
+  };
+}
+
+namespace {
+
+// The outline's pixels in path order: the top row left to right, the right
+// column down, the bottom row right to left, the left column up.
+std::vector<std::pair<int, int>> Outline(const Box& b) {
+  std::vector<std::pair<int, int>> path;
+  for (int x = b.left; x < b.right; ++x) path.emplace_back(x, b.top);
+  for (int y = b.top + 1; y < b.bottom; ++y) path.emplace_back(b.right - 1, y);
+  for (int x = b.right - 2; x >= b.left && b.bottom - 1 > b.top; --x)
+    path.emplace_back(x, b.bottom - 1);
+  for (int y = b.bottom - 2; y > b.top && b.right - 1 > b.left; --y) path.emplace_back(b.left, y);
+  return path;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> Render(int width, int height, const std::vector<Figure>& figures) {
+  std::vector<std::uint32_t> picture(static_cast<std::size_t>(width) * height, kWhite);
+  auto put = [&](int x, int y, std::uint32_t color) {
+    if (x >= 0 && y >= 0 && x < width && y < height) picture[y * width + x] = color;
+  };
+  for (const Figure& f : figures) {
+    for (int y = f.box.top + 1; y < f.box.bottom - 1; ++y) {
+      for (int x = f.box.left + 1; x < f.box.right - 1; ++x) put(x, y, kWhite);
+    }
+    int step = 0;
+    for (const auto& [x, y] : Outline(f.box)) {
+      const bool on = !f.dashed || step % 24 < 18;
+      put(x, y, on ? f.color : kWhite);
+      ++step;
+    }
+  }
+  return picture;
+}
+
+}  // namespace expected

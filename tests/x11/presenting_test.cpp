@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support.h"
+
+namespace x11test {
+namespace {
+
+using display::Rect;
+using display::ShowState;
+using display::Size;
+
+struct Segment {
+  long bytes;
+  bool removed;  // marked for removal: goes with its last mapping
+};
+
+// The System V segments that `creator` made and that still exist.
+std::vector<Segment> SegmentsOf(pid_t creator) {
+  std::ifstream table("/proc/sysvipc/shm");
+  std::string line;
+  std::getline(table, line);  // the heading
+  std::vector<Segment> segments;
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    long key = 0, id = 0, bytes = 0;
+    pid_t pid = 0;
+    std::string perms;
+    fields >> key >> id >> perms >> bytes >> pid;
+    if (pid == creator) segments.push_back({bytes, (std::stol(perms, nullptr, 8) & 01000) != 0});
+  }
+  return segments;
+}
+
+// Shows a window and waits until the server draws it.
+void ShowAndWait(display::Display& screen, display::Window& window) {
+  RecordingSink sink;
+  window.Show(ShowState::kNormal);
+  ASSERT_TRUE(DispatchUntil(screen, sink, [&] { return sink.Count(Reported::kExposed) > 0; }));
+}
+
+struct ServerKind {
+  const char* name;
+  ServerConfig config;
+};
+
+// With and without MIT-SHM, and on a 16-bit screen, whose only visual for
+// our pixels is the 32-bit one with alpha.
+const ServerKind kServers[] = {
+    {"WithSharedMemory", {.sharedMemory = true}},
+    {"WithoutSharedMemory", {.sharedMemory = false}},
+    {"With32BitVisual", {.sharedMemory = true, .depth = 16}},
+};
+
+class X11Presenting : public ::testing::TestWithParam<ServerKind> {
+ protected:
+  bool Shares() const { return GetParam().config.sharedMemory; }
+
+  XServer server_{GetParam().config};
+};
+
+TEST_P(X11Presenting, ShowsThePresentedRectangleOfTheBackBufferPixelForPixel) {
+  auto screen = OpenDisplay(server_);
+  const Size size{203, 117};  // odd sizes: rows are not padded for us
+  auto window = screen->CreateWindow({"Picture", size});
+  ShowAndWait(*screen, *window);
+  const std::string id = WindowId(server_, "Picture");
+  const std::vector<std::uint32_t> white(203 * 117, kWhite);
+  EXPECT_EQ(Pixels(window->Pixels()), white);
+  EXPECT_EQ(ScreenPixels(server_, id), white);
+
+  FillWithPattern(window->Pixels());
+  const Rect area{50, 30, 120, 90};
+  window->Present(area);
+  std::vector<std::uint32_t> expected = white;
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) expected[y * size.width + x] = Pattern(x, y);
+  }
+  EXPECT_EQ(ScreenPixels(server_, id), expected);
+
+  window->Present({-10, -10, 1000, 1000});  // clipped to the client area
+  window->Present({500, 500, 600, 600});    // outside: nothing
+  EXPECT_EQ(ScreenPixels(server_, id), PatternPixels(size));
+  EXPECT_EQ(Pixels(window->Pixels()), PatternPixels(size)) << "presenting leaves them";
+}
+
+TEST_P(X11Presenting, ShareMemoryOnlyWithAServerThatCanAndLeaveNoSegmentBehind) {
+  EXPECT_TRUE(SegmentsOf(getpid()).empty());
+  {
+    auto screen = OpenDisplay(server_);
+    auto window = screen->CreateWindow({"Segments", {203, 117}});
+    const auto segments = SegmentsOf(getpid());
+    if (Shares()) {
+      ASSERT_EQ(segments.size(), 1u);
+      EXPECT_GE(segments[0].bytes, 203 * 117 * 4);
+      EXPECT_TRUE(segments[0].removed);
+    } else {
+      EXPECT_TRUE(segments.empty());
+    }
+    // A resize replaces the segment.
+    RecordingSink sink;
+    server_.Tool("xdotool windowsize " + WindowId(server_, "Segments") + " 400 300");
+    ASSERT_TRUE(DispatchUntil(*screen, sink, [&] { return sink.Count(Reported::kResized) > 0; }));
+    EXPECT_TRUE(Eventually([&] { return SegmentsOf(getpid()).size() == (Shares() ? 1u : 0u); }));
+  }
+  EXPECT_TRUE(Eventually([] { return SegmentsOf(getpid()).empty(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, X11Presenting, ::testing::ValuesIn(kServers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(X11SharedMemory, GoesWithAProcessKilledOutright) {
+  XServer server;
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    try {
+      auto screen = OpenDisplay(server);
+      auto window = screen->CreateWindow({"Killed", {300, 200}});
+      window->Show(ShowState::kNormal);
+      window->Present({0, 0, 300, 200});
+      if (write(ready[1], "!", 1) != 1) _exit(1);
+      pause();
+    } catch (...) {
+    }
+    _exit(1);
+  }
+  close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  close(ready[0]);
+  EXPECT_EQ(SegmentsOf(child).size(), 1u);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  EXPECT_TRUE(Eventually([&] { return SegmentsOf(child).empty(); }));
+}
+
+class X11Screenshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "x11-shot-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  XServer server_;
+  std::filesystem::path folder_;
+};
+
+TEST_F(X11Screenshot, IsTheFirstWindowAtTheDispatchAfterItsFirstPresent) {
+  const std::string path = folder_ / "shot.png";
+  display::Options options;
+  options.screenshot = path;
+  auto screen = OpenDisplay(server_, options);
+  const Size size{64, 48};
+  auto first = screen->CreateWindow({"First", size});
+  auto second = screen->CreateWindow({"Second", {32, 32}});
+  RecordingSink sink;
+  FillWithPattern(first->Pixels());
+  second->Present({0, 0, 32, 32});
+  screen->Dispatch(sink, false);
+  EXPECT_FALSE(std::filesystem::exists(path)) << "not the first window";
+
+  first->Show(ShowState::kNormal);
+  first->Present({0, 0, size.width, size.height});
+  EXPECT_FALSE(std::filesystem::exists(path)) << "Present never writes";
+  screen->Dispatch(sink, false);
+  EXPECT_EQ(PngPixels(path), PatternPixels(size));
+
+  // Once only.
+  std::filesystem::remove(path);
+  first->Present({0, 0, size.width, size.height});
+  screen->Dispatch(sink, false);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(X11Screenshot, ThatCannotBeWrittenIsAnErrorOfDispatch) {
+  display::Options options;
+  options.screenshot = folder_ / "missing" / "shot.png";
+  auto screen = OpenDisplay(server_, options);
+  auto window = screen->CreateWindow({"Shot", {20, 20}});
+  window->Present({0, 0, 20, 20});
+  RecordingSink sink;
+  EXPECT_THROW(screen->Dispatch(sink, false), display::Error);
+}
+
+}  // namespace
+}  // namespace x11test

@@ -1,0 +1,73 @@
+#include "probe.h"
+
+#include <X11/Xlib.h>
+
+#include <stdexcept>
+
+namespace x11test {
+
+struct Probe::Connection {
+  explicit Connection(const std::string& name) : display(XOpenDisplay(name.c_str())) {
+    if (display == nullptr) throw std::runtime_error("the probe cannot open " + name);
+  }
+  ~Connection() { XCloseDisplay(display); }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  ::Display* display;
+};
+
+Probe::Probe(const std::string& display) : connection_(std::make_unique<Connection>(display)) {
+  XSelectInput(connection_->display, DefaultRootWindow(connection_->display),
+               SubstructureNotifyMask);
+  XSync(connection_->display, False);
+}
+
+Probe::~Probe() = default;
+
+void Probe::SendProtocol(unsigned long window, const std::string& protocol, long time) {
+  ::Display* display = connection_->display;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, protocol.c_str(), False));
+  event.xclient.data.l[1] = time;
+  event.xclient.data.l[2] = static_cast<long>(window);
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XSync(display, False);
+}
+
+bool Probe::PingAnswered(unsigned long window, long time) {
+  ::Display* display = connection_->display;
+  const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+  const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
+  const ::Window root = DefaultRootWindow(display);
+  XEvent event;
+  while (XCheckTypedWindowEvent(display, root, ClientMessage, &event)) {
+    const XClientMessageEvent& m = event.xclient;
+    if (m.window == root && m.message_type == protocols && m.format == 32 &&
+        static_cast<Atom>(m.data.l[0]) == ping && m.data.l[1] == time &&
+        static_cast<unsigned long>(m.data.l[2]) == window) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void Probe::Cover(int x, int y, int width, int height) {
+  ::Display* display = connection_->display;
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  const ::Window cover = XCreateWindow(
+      display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+      static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+      CWOverrideRedirect, &attributes);
+  XMapRaised(display, cover);
+  XSync(display, False);
+  XDestroyWindow(display, cover);
+  XSync(display, False);
+}
+
+}  // namespace x11test

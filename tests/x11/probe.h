@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+// Another client on the same server, doing what a window manager or a
+// neighbour window would.
+namespace x11test {
+
+class Probe {
+ public:
+  explicit Probe(const std::string& display);
+  Probe(const Probe&) = delete;
+  Probe& operator=(const Probe&) = delete;
+  ~Probe();
+
+  // Sends WM_PROTOCOLS with `protocol` to `window`, as its owner gets it.
+  void SendProtocol(unsigned long window, const std::string& protocol, long time);
+  // Whether a _NET_WM_PING with `time` for `window` has come back to the root.
+  bool PingAnswered(unsigned long window, long time);
+  // Maps a window over the area of the root and takes it away again.
+  void Cover(int x, int y, int width, int height);
+
+ private:
+  struct Connection;
+  std::unique_ptr<Connection> connection_;
+};
+
+}  // namespace x11test

@@ -1,0 +1,88 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "support.h"
+
+namespace x11test {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// What a well-behaved client sets, read back by the tools a user has.
+TEST(X11WindowProperties, AreThoseOfAWellBehavedClient) {
+  XServer server;
+  auto screen = OpenDisplay(server);
+  auto window = screen->CreateWindow({"Varnholt demo", {300, 200}});
+  const std::string id = WindowId(server, "Varnholt demo");
+  char host[256] = {};
+  gethostname(host, sizeof host - 1);
+
+  struct Case {
+    std::string property;
+    std::string printed;
+  } cases[] = {
+      {"WM_NAME", "WM_NAME(STRING) = \"Varnholt demo\""},
+      {"_NET_WM_NAME", "_NET_WM_NAME(UTF8_STRING) = \"Varnholt demo\""},
+      {"WM_ICON_NAME", "WM_ICON_NAME(STRING) = \"Varnholt demo\""},
+      {"_NET_WM_ICON_NAME", "_NET_WM_ICON_NAME(UTF8_STRING) = \"Varnholt demo\""},
+      {"WM_CLASS", "WM_CLASS(STRING) = \"varnholt-demo\", \"Varnholt-demo\""},
+      {"WM_CLIENT_MACHINE", "WM_CLIENT_MACHINE(STRING) = \"" + std::string(host) + "\""},
+      {"_NET_WM_PID", "_NET_WM_PID(CARDINAL) = " + std::to_string(getpid())},
+      {"_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_NORMAL"},
+      {"WM_PROTOCOLS", "WM_PROTOCOLS(ATOM): protocols  WM_DELETE_WINDOW, _NET_WM_PING"},
+      {"WM_NORMAL_HINTS", "program specified size: 300 by 200"},
+      {"WM_HINTS", "Client accepts input or input focus: True"},
+      {"WM_HINTS", "Initial state is Normal State."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_THAT(Property(server, id, c.property), HasSubstr(c.printed));
+  }
+  // The window manager places it.
+  EXPECT_THAT(Property(server, id, "WM_NORMAL_HINTS"), Not(HasSubstr("position")));
+  // WM_STATE is the window manager's, even once mapped.
+  window->Show(display::ShowState::kNormal);
+  EXPECT_TRUE(Unset(Property(server, id, "WM_STATE")));
+}
+
+TEST(X11WindowProperties, CarryACaptionBeyondLatin1) {
+  XServer server;
+  auto screen = OpenDisplay(server);
+  const std::string caption = "Varnholt d\u00e9mo \u2713";
+  auto window = screen->CreateWindow({caption, {120, 80}});
+  const std::string id = WindowId(server, caption);
+  EXPECT_THAT(Property(server, id, "_NET_WM_NAME"),
+              HasSubstr("_NET_WM_NAME(UTF8_STRING) = \"" + caption + "\""));
+  EXPECT_THAT(Property(server, id, "WM_NAME"), HasSubstr(caption));
+}
+
+// Two sizes, each a width, a height and that many pixels.
+TEST(X11WindowProperties, IncludeAnIconOf16And32Pixels) {
+  XServer server;
+  auto screen = OpenDisplay(server);
+  auto window = screen->CreateWindow({"Icon", {100, 100}});
+  const std::string values =
+      server.Tool("xprop -id " + WindowId(server, "Icon") + " -notype -len 1000000 "
+                  "-f _NET_WM_ICON 32c '=$0+\\n' _NET_WM_ICON");
+  std::vector<unsigned long> numbers;
+  std::string rest = values.substr(values.find('=') + 1);
+  for (std::size_t at = 0; at < rest.size();) {
+    const std::size_t end = rest.find_first_of(",\n", at);
+    const std::string item = rest.substr(at, end - at);
+    if (item.find_first_of("0123456789") != std::string::npos) numbers.push_back(std::stoul(item));
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  ASSERT_EQ(numbers.size(), 2u + 16 * 16 + 2u + 32 * 32);
+  EXPECT_EQ(numbers[0], 16u);
+  EXPECT_EQ(numbers[1], 16u);
+  EXPECT_EQ(numbers[2 + 256], 32u);
+  EXPECT_EQ(numbers[3 + 256], 32u);
+  for (unsigned long pixel : numbers) EXPECT_LE(pixel, 0xFFFFFFFFu);
+}
+
+}  // namespace
+}  // namespace x11test

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/display.h"
+#include "x_server.h"
+
+// What the X11 tests share: a sink that records, waiting, reading back.
+namespace x11test {
+
+struct Reported {
+  enum Kind { kExposed, kResized, kCloseRequested, kDestroyed } kind;
+  display::Window* window;
+  display::Rect area;
+  display::Size size;
+};
+
+class RecordingSink final : public display::EventSink {
+ public:
+  void Exposed(display::Window& window, const display::Rect& area) override;
+  void Resized(display::Window& window, display::Size client) override;
+  void CloseRequested(display::Window& window) override;
+  void Destroyed(display::Window& window) override;
+
+  int Count(Reported::Kind kind) const;
+  std::vector<Reported> events;
+};
+
+// Dispatches, never blocking, until `done` holds or a few seconds have gone.
+bool DispatchUntil(display::Display& display, RecordingSink& sink,
+                   const std::function<bool()>& done);
+// Polls `done` (a tool's view, say) the same way.
+bool Eventually(const std::function<bool()>& done);
+
+std::unique_ptr<display::Display> OpenDisplay(const XServer& server,
+                                              display::Options options = {});
+
+// The window's id as the tools want it, found by its caption.
+std::string WindowId(const XServer& server, const std::string& caption);
+// One property of the window, as xprop prints it.
+std::string Property(const XServer& server, const std::string& id, const std::string& name);
+// Whether xprop printed that the property is not set.
+bool Unset(const std::string& printed);
+
+// What the server shows in the window, 0x00RRGGBB, row by row.
+std::vector<std::uint32_t> ScreenPixels(const XServer& server, const std::string& id);
+// A PNG file's pixels, 0x00RRGGBB, row by row.
+std::vector<std::uint32_t> PngPixels(const std::string& path);
+
+// Every pixel different from its neighbours, every channel its own.
+std::uint32_t Pattern(int x, int y);
+void FillWithPattern(const display::Surface& surface);
+std::vector<std::uint32_t> PatternPixels(display::Size size);
+std::vector<std::uint32_t> Pixels(const display::Surface& surface);
+
+constexpr std::uint32_t kWhite = 0x00FFFFFF;
+
+}  // namespace x11test

@@ -1,0 +1,157 @@
+#include "x_server.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+extern char** environ;
+
+namespace x11test {
+namespace {
+
+std::vector<std::string> EnvironmentWith(const std::string& display) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::string(*e).rfind("DISPLAY=", 0) != 0) env.emplace_back(*e);
+  }
+  if (!display.empty()) env.push_back("DISPLAY=" + display);
+  return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Xvfb writes the number it took, once it listens, to this descriptor.
+std::string ReadDisplayNumber(int fd) {
+  std::string number;
+  char c = 0;
+  while (read(fd, &c, 1) == 1 && c != '\n') number += c;
+  return number;
+}
+
+void WaitForWindowManager(const XServer& server) {
+  using namespace std::chrono_literals;
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (server.Run("wmctrl -m >/dev/null 2>&1").status != 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      throw std::runtime_error("the window manager did not start");
+    }
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+}  // namespace
+
+Child::Child(const std::vector<std::string>& argv, const std::string& display) {
+  std::vector<std::string> args = argv;
+  std::vector<std::string> env = EnvironmentWith(display);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  const int failed = posix_spawnp(&pid_, args[0].c_str(), &actions, nullptr,
+                                  Pointers(args).data(), Pointers(env).data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) {
+    pid_ = -1;
+    throw std::runtime_error("cannot start " + args[0]);
+  }
+}
+
+Child::Child(Child&& other) noexcept : pid_(std::exchange(other.pid_, -1)) {}
+
+Child& Child::operator=(Child&& other) noexcept {
+  if (this != &other) {
+    Kill(SIGTERM);
+    pid_ = std::exchange(other.pid_, -1);
+  }
+  return *this;
+}
+
+Child::~Child() { Kill(SIGTERM); }
+
+void Child::Kill(int signal) {
+  if (pid_ <= 0) return;
+  kill(pid_, signal);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
+
+XServer::XServer(ServerConfig config) {
+  int pipe_fds[2];
+  if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
+  std::vector<std::string> argv = {"Xvfb",
+                                   "-displayfd",
+                                   std::to_string(pipe_fds[1]),
+                                   "-screen",
+                                   "0",
+                                   "1280x1024x" + std::to_string(config.depth),
+                                   "-nolisten",
+                                   "tcp",
+                                   "-noreset",
+                                   "-bs"};
+  if (!config.sharedMemory) {
+    argv.push_back("-extension");
+    argv.push_back("MIT-SHM");
+  }
+  fcntl(pipe_fds[0], F_SETFD, FD_CLOEXEC);
+  server_ = Child(argv, "");
+  close(pipe_fds[1]);
+  const std::string number = ReadDisplayNumber(pipe_fds[0]);
+  close(pipe_fds[0]);
+  if (number.empty()) throw std::runtime_error("Xvfb did not start");
+  name_ = ":" + number;
+  if (config.windowManager) {
+    windowManager_ = Child({"openbox", "--sm-disable"}, name_);
+    WaitForWindowManager(*this);
+  }
+}
+
+XServer::~XServer() {
+  windowManager_.Kill(SIGTERM);
+  server_.Kill(SIGTERM);
+}
+
+CommandResult XServer::Run(const std::string& command) const {
+  return RunShell("export DISPLAY=" + name_ + "; " + command);
+}
+
+std::string XServer::Tool(const std::string& command) const {
+  CommandResult result = Run(command);
+  if (result.status != 0) throw std::runtime_error("failed: " + command);
+  return result.out;
+}
+
+void XServer::Kill(int signal) {
+  windowManager_.Kill(SIGKILL);
+  server_.Kill(signal);
+}
+
+CommandResult RunShell(const std::string& command) {
+  CommandResult result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return result;
+  std::array<char, 4096> chunk;
+  std::size_t got = 0;
+  while ((got = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) result.out.append(chunk.data(), got);
+  const int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+}  // namespace x11test

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+// A real X server for the tests: Xvfb on a display number it finds free
+// itself, optionally with a window manager.
+namespace x11test {
+
+struct ServerConfig {
+  bool sharedMemory = true;  // false: started without MIT-SHM
+  bool windowManager = false;
+  int depth = 24;
+};
+
+struct CommandResult {
+  int status = -1;
+  std::string out;
+};
+
+// A child process, killed and reaped when it goes.
+class Child {
+ public:
+  Child() = default;
+  // Runs `argv`, its output to /dev/null, with DISPLAY set to `display`.
+  // It inherits the descriptors not marked close-on-exec.
+  Child(const std::vector<std::string>& argv, const std::string& display);
+  Child(Child&& other) noexcept;
+  Child& operator=(Child&& other) noexcept;
+  ~Child();
+
+  pid_t Pid() const { return pid_; }
+  void Kill(int signal);
+
+ private:
+  pid_t pid_ = -1;
+};
+
+class XServer {
+ public:
+  explicit XServer(ServerConfig config = {});
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+  ~XServer();
+
+  const std::string& Name() const { return name_; }
+  // Runs a shell command with DISPLAY set to this server.
+  CommandResult Run(const std::string& command) const;
+  // The same, for commands that must succeed: their standard output.
+  std::string Tool(const std::string& command) const;
+  // Ends the server now, as a crash or a shutdown would.
+  void Kill(int signal);
+
+ private:
+  Child server_;
+  Child windowManager_;
+  std::string name_;
+};
+
+// Runs a shell command; `out` is its standard output.
+CommandResult RunShell(const std::string& command);
+
+}  // namespace x11test
