@@ -6,6 +6,8 @@ CMainWindow::CMainWindow() {
 
 CMainWindow::~CMainWindow() = default;
 
+// clang-format off
 BEGIN_MESSAGE_MAP(CMainWindow, CFrameWnd)
-ON_WM_PAINT()
+  ON_WM_PAINT()
 END_MESSAGE_MAP()
+// clang-format on

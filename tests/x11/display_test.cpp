@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -43,10 +44,15 @@ std::string OpenError(const std::string& name) {
   return "opened";
 }
 
-// The name of a display that nobody serves: one that served a moment ago.
+// A display that nobody serves: far above the numbers servers take first.
 std::string DeadDisplay() {
-  XServer server;
-  return server.Name();
+  for (int n = 64000;; ++n) {
+    const std::string number = std::to_string(n);
+    if (!std::filesystem::exists("/tmp/.X11-unix/X" + number) &&
+        !std::filesystem::exists("/tmp/.X" + number + "-lock")) {
+      return ":" + number;
+    }
+  }
 }
 
 TEST(X11Open, NamesTheDisplayAndSuggestsOffscreen) {

@@ -60,6 +60,8 @@ const ServerKind kServers[] = {
     {"With32BitVisual", {.sharedMemory = true, .depth = 16}},
 };
 
+void PrintTo(const ServerKind& kind, std::ostream* out) { *out << kind.name; }
+
 class X11Presenting : public ::testing::TestWithParam<ServerKind> {
  protected:
   bool Shares() const { return GetParam().config.sharedMemory; }
