@@ -73,8 +73,8 @@ TEST(Figures, LaterFiguresCoverEarlierOnesTheSameOnEveryPaint) {
       {50, 50, 'w'},   {112, 40, 'w'},                    // ... under figure 5
       {96, 96, 'm'},   {287, 287, 'm'}, {200, 96, 'm'},   // figure 4
       {100, 100, 'w'}, {150, 100, 'w'}, {100, 150, 'w'},  // figure 1 under figure 4
-      {290, 100, '#'}, {299, 200, '#'}, {200, 299, '#'},  {300, 300, '.'},
-      {100, 30, 'b'},  {117, 30, 'b'},  {118, 30, 'w'},   {124, 30, 'b'},  // dashes 18/6
+      {290, 100, '#'}, {299, 200, '#'}, {200, 299, '#'}, {300, 300, '.'},
+      {100, 30, 'b'},  {117, 30, 'b'},  {118, 30, 'w'},  {124, 30, 'b'},  // dashes 18/6
   };
   TestSurface s(320, 320, 96);
   const std::size_t live = gdi::LiveObjectCount();

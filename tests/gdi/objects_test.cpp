@@ -28,9 +28,9 @@ TEST_F(Objects, StockObjectsAlwaysExistAndNeverCount) {
     DWORD type;
   };
   const Stock stock[] = {
-      {WHITE_BRUSH, OBJ_BRUSH}, {LTGRAY_BRUSH, OBJ_BRUSH}, {GRAY_BRUSH, OBJ_BRUSH},
-      {DKGRAY_BRUSH, OBJ_BRUSH}, {BLACK_BRUSH, OBJ_BRUSH}, {NULL_BRUSH, OBJ_BRUSH},
-      {WHITE_PEN, OBJ_PEN},      {BLACK_PEN, OBJ_PEN},     {NULL_PEN, OBJ_PEN},
+      {WHITE_BRUSH, OBJ_BRUSH},  {LTGRAY_BRUSH, OBJ_BRUSH}, {GRAY_BRUSH, OBJ_BRUSH},
+      {DKGRAY_BRUSH, OBJ_BRUSH}, {BLACK_BRUSH, OBJ_BRUSH},  {NULL_BRUSH, OBJ_BRUSH},
+      {WHITE_PEN, OBJ_PEN},      {BLACK_PEN, OBJ_PEN},      {NULL_PEN, OBJ_PEN},
   };
   for (const Stock& s : stock) {
     const HGDIOBJ object = GetStockObject(s.id);
@@ -99,8 +99,8 @@ TEST_F(Objects, NullStaleAndForeignHandlesFailAndChangeNothing) {
   SelectObject(dc_, held);
   const std::size_t live = gdi::LiveObjectCount();
 
-  const HGDIOBJ bad[] = {HGDIOBJ{}, stale_pen, stale_brush, HGDIOBJ{dc_.value},
-                         HGDIOBJ{0xDEADBEEF}, HGDIOBJ{0xFFFFFFFF}};
+  const HGDIOBJ bad[] = {HGDIOBJ{},          stale_pen,           stale_brush,
+                         HGDIOBJ{dc_.value}, HGDIOBJ{0xDEADBEEF}, HGDIOBJ{0xFFFFFFFF}};
   for (const HGDIOBJ object : bad) {
     EXPECT_FALSE(SelectObject(dc_, object)) << object.value;
     EXPECT_FALSE(DeleteObject(object)) << object.value;

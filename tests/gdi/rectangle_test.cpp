@@ -38,7 +38,8 @@ TEST(Rectangle, ExcludesRightAndBottomWhicheverCornersComeFirst) {
   for (const RECT& r : corners) {
     TestSurface s(7, 5);
     EXPECT_TRUE(Rectangle(s.dc(), r.left, r.top, r.right, r.bottom));
-    EXPECT_EQ(s.Picture(), expected) << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom;
+    EXPECT_EQ(s.Picture(), expected)
+        << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom;
   }
 }
 
@@ -71,11 +72,7 @@ const Styled kStyled[] = {
     {PS_DOT, OPAQUE, 5, 4, {"bbbrr", "bwwwr", "bwwwb", "rrrbb"}},
     {PS_DOT, TRANSPARENT, 5, 4, {"bbb..", "bwww.", "bwwwb", "...bb"}},
     // Dash-dot is 9 on, 6 off, 3 on, 6 off: the path of 24 pixels is one period.
-    {PS_DASHDOT,
-     OPAQUE,
-     9,
-     5,
-     {"bbbbbbbbb", "rwwwwwwwr", "rwwwwwwwr", "rwwwwwwwr", "rrrbbbrrr"}},
+    {PS_DASHDOT, OPAQUE, 9, 5, {"bbbbbbbbb", "rwwwwwwwr", "rwwwwwwwr", "rwwwwwwwr", "rrrbbbrrr"}},
 };
 
 TEST(Rectangle, StyledOutlineRunsOnAcrossCornersFromTheTopLeft) {
@@ -86,7 +83,8 @@ TEST(Rectangle, StyledOutlineRunsOnAcrossCornersFromTheTopLeft) {
     const ScopedPen pen(s.dc(), c.style, 1, RGB(0, 0, 255));
     for (int call = 0; call < 2; ++call) {  // every call starts "on"
       Rectangle(s.dc(), 0, 0, c.width, c.height);
-      EXPECT_EQ(s.Picture(), c.picture) << "style " << c.style << ", " << c.width << "x" << c.height;
+      EXPECT_EQ(s.Picture(), c.picture)
+          << "style " << c.style << ", " << c.width << "x" << c.height;
     }
   }
 }
@@ -131,7 +129,9 @@ std::string PatternOf(int style) {
   }
 }
 
-int Clamped(int v) { return std::clamp(v, -(1 << 30), 1 << 30); }
+int Clamped(int v) {
+  return std::clamp(v, -(1 << 30), 1 << 30);
+}
 
 // What a one-pixel pen of `style` leaves at (x, y) of a paper surface, in
 // MM_TEXT with a blue pen, red background and the white brush.
@@ -147,7 +147,8 @@ std::uint32_t Expected(const RECT& logical, int style, int bk_mode, int x, int y
   }
   if (style == PS_NULL) return kPaper;
   const std::string pattern = PatternOf(style);
-  if (pattern[static_cast<std::size_t>(*index % static_cast<std::int64_t>(pattern.size()))] == '#') {
+  if (pattern[static_cast<std::size_t>(*index % static_cast<std::int64_t>(pattern.size()))] ==
+      '#') {
     return kBlue;
   }
   return bk_mode == OPAQUE ? kRed : kPaper;
@@ -164,10 +165,9 @@ TEST(Rectangle, ClippedOutlinesMatchTheirPathPixelForPixel) {
   constexpr int kWidth = 40;
   constexpr int kHeight = 30;
   const RECT boxes[] = {
-      {3, 2, 30, 25},       {0, 0, kWidth, kHeight}, {-10, -5, 20, 15},
-      {20, 10, 55, 45},     {kMin, 5, 20, kMax},     {5, kMin, 30, 20},
-      {kMin, kMin, kMax, kMax}, {10, 3, 11, 27},     {4, 12, 36, 13},
-      {33, 27, kMin, 1},
+      {3, 2, 30, 25},      {0, 0, kWidth, kHeight}, {-10, -5, 20, 15},        {20, 10, 55, 45},
+      {kMin, 5, 20, kMax}, {5, kMin, 30, 20},       {kMin, kMin, kMax, kMax}, {10, 3, 11, 27},
+      {4, 12, 36, 13},     {33, 27, kMin, 1},
   };
   const RECT clips[] = {
       {0, 0, kWidth, kHeight}, {5, 4, 33, 26}, {-7, -7, 12, 50}, {25, 0, 60, 8}, {6, 6, 6, 20},
@@ -210,30 +210,30 @@ TEST(Rectangle, WidePensDrawASolidBandCentredOnTheOutline) {
       {PS_SOLID,
        3,
        {2, 2, 9, 8},
-       {"..........",
-        ".#########",
-        ".#########",
-        ".#########",
-        ".###www###",
-        ".###www###",
-        ".#########",
-        ".#########",
-        ".#########",
+       {"..........",  //
+        ".#########",  //
+        ".#########",  //
+        ".#########",  //
+        ".###www###",  //
+        ".###www###",  //
+        ".#########",  //
+        ".#########",  //
+        ".#########",  //
         ".........."}},
       // w = 4: a = 1, b = 2, the odd pixel inside; styles draw solid.
       {PS_DASH,
        4,
        {2, 2, 10, 9},
-       {"...........",
-        ".##########",
-        ".##########",
-        ".##########",
-        ".##########",
-        ".####ww####",
-        ".##########",
-        ".##########",
-        ".##########",
-        ".##########",
+       {"...........",  //
+        ".##########",  //
+        ".##########",  //
+        ".##########",  //
+        ".##########",  //
+        ".####ww####",  //
+        ".##########",  //
+        ".##########",  //
+        ".##########",  //
+        ".##########",  //
         "..........."}},
       // w = 2 on a box too small for an inside: all band.
       {PS_DOT, 2, {1, 1, 4, 4}, {".....", ".###.", ".###.", ".###.", "....."}},
@@ -257,14 +257,17 @@ TEST(Rectangle, PenWidthScalesWithTheTransform) {
     int device_width;
   };
   const Scaled cases[] = {
-      {1, 1, 0, 1},        {1, 1, 1, 1},  {1, 1, 5, 5},
-      {1, 1, -3, 3},       // a negative width draws as its size
-      {3, 2, 1, 2},        // 1.5 rounds up
-      {5, 4, 1, 1},        // 1.25
-      {1, 4, 1, 1},        // 0.25, but at least one
-      {10, 1, 0, 1},       // width 0 is a pixel whatever the transform
+      {1, 1, 0, 1},
+      {1, 1, 1, 1},
+      {1, 1, 5, 5},
+      {1, 1, -3, 3},  // a negative width draws as its size
+      {3, 2, 1, 2},   // 1.5 rounds up
+      {5, 4, 1, 1},   // 1.25
+      {1, 4, 1, 1},   // 0.25, but at least one
+      {10, 1, 0, 1},  // width 0 is a pixel whatever the transform
       {10, 1, std::nullopt, 1},
-      {-4, 1, 2, 8},       {1, -3, 2, 1},
+      {-4, 1, 2, 8},
+      {1, -3, 2, 1},
   };
   for (const Scaled& c : cases) {
     TestSurface s(100, 60);
@@ -280,9 +283,8 @@ TEST(Rectangle, PenWidthScalesWithTheTransform) {
     const std::uint32_t ink = c.width ? kBlue : gdi_test::kBlack;
     int thickness = 0;
     for (int y = 0; y < 35; ++y) thickness += s.At(50, y) == ink ? 1 : 0;
-    EXPECT_EQ(thickness, c.device_width)
-        << "viewport " << c.viewport_x << " window " << c.window_x << " width "
-        << c.width.value_or(-1);
+    EXPECT_EQ(thickness, c.device_width) << "viewport " << c.viewport_x << " window " << c.window_x
+                                         << " width " << c.width.value_or(-1);
   }
 }
 
@@ -317,7 +319,9 @@ TEST(Rectangle, BrushFillsTheInteriorOnly) {
   DeleteObject(green);
 }
 
-TEST(Rectangle, FailsOnABadContext) { EXPECT_FALSE(Rectangle(HDC{}, 0, 0, 5, 5)); }
+TEST(Rectangle, FailsOnABadContext) {
+  EXPECT_FALSE(Rectangle(HDC{}, 0, 0, 5, 5));
+}
 
 TEST(FillRect, FillsTheTransformedBoxWithinTheClip) {
   struct Fill {

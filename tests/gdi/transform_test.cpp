@@ -68,14 +68,14 @@ struct MappedPoint {
 constexpr MappedPoint kMappedPoints[] = {
     {MM_TEXT, 96, {100, 100}, {100, 100}},
     {MM_TEXT, 72, {-7, 3}, {-7, 3}},
-    {MM_LOMETRIC, 96, {100, -100}, {38, 38}},     // 37.80
-    {MM_LOMETRIC, 96, {300, -300}, {113, 113}},   // 113.39
-    {MM_LOMETRIC, 96, {-100, 100}, {-38, -38}},   // -37.80
-    {MM_LOMETRIC, 72, {300, -300}, {85, 85}},     // 85.04
-    {MM_LOMETRIC, 144, {100, -100}, {57, 57}},    // 56.69
-    {MM_HIMETRIC, 96, {100, -100}, {4, 4}},       // 3.78
-    {MM_HIMETRIC, 96, {300, -300}, {11, 11}},     // 11.34
-    {MM_HIMETRIC, 72, {300, -300}, {9, 9}},       // 8.50
+    {MM_LOMETRIC, 96, {100, -100}, {38, 38}},    // 37.80
+    {MM_LOMETRIC, 96, {300, -300}, {113, 113}},  // 113.39
+    {MM_LOMETRIC, 96, {-100, 100}, {-38, -38}},  // -37.80
+    {MM_LOMETRIC, 72, {300, -300}, {85, 85}},    // 85.04
+    {MM_LOMETRIC, 144, {100, -100}, {57, 57}},   // 56.69
+    {MM_HIMETRIC, 96, {100, -100}, {4, 4}},      // 3.78
+    {MM_HIMETRIC, 96, {300, -300}, {11, 11}},    // 11.34
+    {MM_HIMETRIC, 72, {300, -300}, {9, 9}},      // 8.50
     {MM_HIMETRIC, 144, {2540, -2540}, {144, 144}},
     {MM_LOENGLISH, 96, {100, -100}, {96, 96}},
     {MM_LOENGLISH, 96, {300, -300}, {288, 288}},
@@ -83,11 +83,11 @@ constexpr MappedPoint kMappedPoints[] = {
     {MM_LOENGLISH, 144, {100, 100}, {144, -144}},
     {MM_HIENGLISH, 96, {1000, -1000}, {96, 96}},
     {MM_HIENGLISH, 72, {500, -500}, {36, 36}},
-    {MM_HIENGLISH, 144, {10, -1}, {1, 0}},        // 1.44, 0.14
+    {MM_HIENGLISH, 144, {10, -1}, {1, 0}},  // 1.44, 0.14
     {MM_TWIPS, 96, {1440, -1440}, {96, 96}},
-    {MM_TWIPS, 72, {10, -10}, {1, 1}},            // halves go up: 0.5
-    {MM_TWIPS, 72, {-10, 10}, {0, 0}},            // -0.5
-    {MM_TWIPS, 144, {-15, 15}, {-1, -1}},         // -1.5
+    {MM_TWIPS, 72, {10, -10}, {1, 1}},     // halves go up: 0.5
+    {MM_TWIPS, 72, {-10, 10}, {0, 0}},     // -0.5
+    {MM_TWIPS, 144, {-15, 15}, {-1, -1}},  // -1.5
     {MM_ISOTROPIC, 96, {100, -100}, {38, 38}},
     {MM_ANISOTROPIC, 96, {100, 300}, {100, 300}},  // keeps MM_TEXT's extents
 };
@@ -97,8 +97,8 @@ TEST(Transform, MapsEveryModeAtEachResolution) {
     TestSurface s(1, 1, c.dpi);
     SetMapMode(s.dc(), c.mode);
     EXPECT_EQ(Mapped(s.dc(), c.logical), c.device)
-        << "mode " << c.mode << " at " << c.dpi << " dpi, (" << c.logical.x << ", "
-        << c.logical.y << ")";
+        << "mode " << c.mode << " at " << c.dpi << " dpi, (" << c.logical.x << ", " << c.logical.y
+        << ")";
   }
 }
 
@@ -109,9 +109,12 @@ TEST(Transform, SetMapModeInstallsTheModesExtentsAndKeepsOrigins) {
     SIZE viewport;
   };
   const Installed installed[] = {
-      {MM_LOMETRIC, {254, 254}, {96, -96}},     {MM_HIMETRIC, {2540, 2540}, {96, -96}},
-      {MM_LOENGLISH, {100, 100}, {96, -96}},    {MM_HIENGLISH, {1000, 1000}, {96, -96}},
-      {MM_TWIPS, {1440, 1440}, {96, -96}},      {MM_ISOTROPIC, {254, 254}, {96, -96}},
+      {MM_LOMETRIC, {254, 254}, {96, -96}},
+      {MM_HIMETRIC, {2540, 2540}, {96, -96}},
+      {MM_LOENGLISH, {100, 100}, {96, -96}},
+      {MM_HIENGLISH, {1000, 1000}, {96, -96}},
+      {MM_TWIPS, {1440, 1440}, {96, -96}},
+      {MM_ISOTROPIC, {254, 254}, {96, -96}},
       {MM_ANISOTROPIC, {254, 254}, {96, -96}},  // as the previous mode left them
       {MM_TEXT, {1, 1}, {1, 1}},
   };

@@ -20,6 +20,8 @@ class Probe {
   bool PingAnswered(unsigned long window, long time);
   // Maps a window over the area of the root and takes it away again.
   void Cover(int x, int y, int width, int height);
+  // Whether a window manager takes a window of ours in hand.
+  bool Managed();
 
  private:
   struct Connection;

@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <thread>
 #include <utility>
+
+#include "probe.h"
 
 extern char** environ;
 
@@ -44,32 +46,31 @@ std::string ReadDisplayNumber(int fd) {
 }
 
 void WaitForWindowManager(const XServer& server) {
-  using namespace std::chrono_literals;
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (server.Run("wmctrl -m >/dev/null 2>&1").status != 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      throw std::runtime_error("the window manager did not start");
-    }
-    std::this_thread::sleep_for(20ms);
-  }
+  if (!Probe(server.Name()).Managed()) throw std::runtime_error("the window manager did not start");
 }
 
 }  // namespace
 
-Child::Child(const std::vector<std::string>& argv, const std::string& display) {
+Child::Child(const std::vector<std::string>& argv, const std::string& display,
+             const std::string& errors) {
   std::vector<std::string> args = argv;
   std::vector<std::string> env = EnvironmentWith(display);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  const int failed = posix_spawnp(&pid_, args[0].c_str(), &actions, nullptr,
-                                  Pointers(args).data(), Pointers(env).data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) {
-    pid_ = -1;
-    throw std::runtime_error("cannot start " + args[0]);
+  std::vector<char*> argp = Pointers(args);
+  std::vector<char*> envp = Pointers(env);
+  const pid_t parent = getpid();
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("cannot start " + args[0]);
+  if (pid_ == 0) {
+    // Even a test that crashes takes its servers with it.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    const int null = open("/dev/null", O_RDWR);
+    const int error = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(error, STDERR_FILENO);
+    execvpe(argp[0], argp.data(), envp.data());
+    _exit(127);
   }
 }
 
@@ -90,6 +91,19 @@ void Child::Kill(int signal) {
   kill(pid_, signal);
   waitpid(pid_, nullptr, 0);
   pid_ = -1;
+}
+
+std::optional<int> Child::Exit(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    int status = 0;
+    if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    if (pid_ <= 0 || std::chrono::steady_clock::now() > deadline) return std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }
 
 XServer::XServer(ServerConfig config) {

@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,15 +26,19 @@ struct CommandResult {
 class Child {
  public:
   Child() = default;
-  // Runs `argv`, its output to /dev/null, with DISPLAY set to `display`.
-  // It inherits the descriptors not marked close-on-exec.
-  Child(const std::vector<std::string>& argv, const std::string& display);
+  // Runs `argv` with DISPLAY set to `display` (unset if empty), its
+  // standard error to `errors`, the rest to /dev/null. It inherits the
+  // descriptors not marked close-on-exec.
+  Child(const std::vector<std::string>& argv, const std::string& display,
+        const std::string& errors = "/dev/null");
   Child(Child&& other) noexcept;
   Child& operator=(Child&& other) noexcept;
   ~Child();
 
   pid_t Pid() const { return pid_; }
   void Kill(int signal);
+  // Its exit status, if it ends within `limit`; a signal counts as 128 + it.
+  std::optional<int> Exit(std::chrono::milliseconds limit);
 
  private:
   pid_t pid_ = -1;

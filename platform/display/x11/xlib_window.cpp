@@ -63,9 +63,9 @@ XlibWindow::~XlibWindow() {
 
 void XlibWindow::Release() {
   buffer_.reset();
-  if (connection().Lost()) return;
   ::Display* display = connection().Get();
-  XFreeGC(display, gc_);
+  XFreeGC(display, gc_);  // also our side's memory, lost or not
+  if (connection().Lost()) return;
   if (!destroyed_) XDestroyWindow(display, id_);
   XFlush(display);
 }

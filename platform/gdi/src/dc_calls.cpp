@@ -16,7 +16,8 @@ using ExtentSetter = bool (*)(gdi::Mapping&, gdi::Extent);
 
 BOOL SetExtent(const char* name, HDC dc, int x, int y, SIZE* previous,
                gdi::Extent gdi::Mapping::*field, ExtentSetter set) {
-  trace::Call call(name, [&] { return trace::List(gdi::DcName(dc), trace::Int(x), trace::Int(y)); });
+  trace::Call call(name,
+                   [&] { return trace::List(gdi::DcName(dc), trace::Int(x), trace::Int(y)); });
   BOOL done = FALSE;
   if (gdi::DeviceContext* context = gdi::Objects().FindDc(dc)) {
     gdi::Mapping& mapping = context->state.mapping;
@@ -87,7 +88,9 @@ BOOL GetViewportExtEx(HDC dc, SIZE* extent) {
   return GetExtent(dc, extent, &gdi::Mapping::viewport_ext);
 }
 
-BOOL GetWindowExtEx(HDC dc, SIZE* extent) { return GetExtent(dc, extent, &gdi::Mapping::window_ext); }
+BOOL GetWindowExtEx(HDC dc, SIZE* extent) {
+  return GetExtent(dc, extent, &gdi::Mapping::window_ext);
+}
 
 BOOL LPtoDP(HDC dc, POINT* points, int count) {
   const gdi::DeviceContext* context = gdi::Objects().FindDc(dc);

@@ -12,7 +12,9 @@
 
 namespace {
 
-gdi::Canvas CanvasOf(const gdi::DeviceContext& dc) { return {dc.surface, dc.clip}; }
+gdi::Canvas CanvasOf(const gdi::DeviceContext& dc) {
+  return {dc.surface, dc.clip};
+}
 
 // A context always holds a live pen: held objects cannot be deleted.
 gdi::Stroke StrokeOf(const gdi::DcState& state) {
@@ -50,8 +52,8 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   const gdi::DeviceContext* context = gdi::Objects().FindDc(dc);
   const gdi::Brush* fill = gdi::Objects().FindBrush(brush);
   if (!context || !rect || !fill) return 0;
-  const gdi::DeviceBox box = gdi::BoxBetween(context->state.mapping, {rect->left, rect->top},
-                                             {rect->right, rect->bottom});
+  const gdi::DeviceBox box =
+      gdi::BoxBetween(context->state.mapping, {rect->left, rect->top}, {rect->right, rect->bottom});
   if (fill->color) gdi::FillBox(CanvasOf(*context), box, gdi::ToPixel(*fill->color));
   return 1;
 }

@@ -9,11 +9,13 @@ namespace gdi {
 
 struct Pen {
   int style = 0;
-  int width = 0;  // logical units; 0 is one pixel
+  int width = 0;  // logical units; 0 is one pixel, a negative width draws as its size
   COLORREF color = 0;
 };
 
-constexpr bool IsPenStyle(int style) { return style >= PS_SOLID && style <= PS_NULL; }
+constexpr bool IsPenStyle(int style) {
+  return style >= PS_SOLID && style <= PS_NULL;
+}
 
 struct Brush {
   std::optional<COLORREF> color;  // none: the null brush fills nothing

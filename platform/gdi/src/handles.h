@@ -21,7 +21,9 @@ constexpr std::uint32_t MakeHandle(HandleKind kind, std::uint32_t serial) {
 constexpr HandleKind KindOf(std::uint32_t handle) {
   return static_cast<HandleKind>(handle >> kKindShift);
 }
-constexpr std::uint32_t SerialOf(std::uint32_t handle) { return handle & kSerialMask; }
+constexpr std::uint32_t SerialOf(std::uint32_t handle) {
+  return handle & kSerialMask;
+}
 
 // A stock object's serial is its GetStockObject id.
 constexpr HGDIOBJ StockHandle(int id) {

@@ -12,7 +12,9 @@ ModeExtents Metric(std::int32_t units_per_inch, int dpi) {
   return {{units_per_inch, units_per_inch}, {dpi, -dpi}};
 }
 
-bool IsScalable(int mode) { return mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC; }
+bool IsScalable(int mode) {
+  return mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC;
+}
 
 std::int32_t WithSignOf(std::int32_t sign, Int128 magnitude) {
   return static_cast<std::int32_t>(sign < 0 ? -magnitude : magnitude);
@@ -22,8 +24,8 @@ std::int32_t WithSignOf(std::int32_t sign, Int128 magnitude) {
 // rounded, at least 1. Only ever smaller than the extent it replaces, so it
 // fits.
 Int128 MatchedExtent(Int128 window, Int128 viewport_other, Int128 window_other) {
-  const Int128 matched = RoundedQuotient(Magnitude(window) * Magnitude(viewport_other),
-                                         Magnitude(window_other));
+  const Int128 matched =
+      RoundedQuotient(Magnitude(window) * Magnitude(viewport_other), Magnitude(window_other));
   return std::max<Int128>(matched, 1);
 }
 
@@ -61,7 +63,9 @@ std::int32_t MapAxis(std::int32_t logical, std::int32_t window_org, std::int32_t
 
 }  // namespace
 
-bool IsMapMode(int mode) { return mode >= MM_TEXT && mode <= MM_ANISOTROPIC; }
+bool IsMapMode(int mode) {
+  return mode >= MM_TEXT && mode <= MM_ANISOTROPIC;
+}
 
 std::optional<ModeExtents> ExtentsOf(int mode, int dpi) {
   switch (mode) {

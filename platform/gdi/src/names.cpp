@@ -19,8 +19,8 @@ std::string Concat(std::initializer_list<std::string_view> parts) {
 template <std::size_t N>
 std::string NameOrNumber(const std::array<const char*, N>& names, int first, int value) {
   const long long index = static_cast<long long>(value) - first;
-  if (index >= 0 && index < static_cast<long long>(N)) return names[static_cast<std::size_t>(index)];
-  return std::to_string(value);
+  if (index < 0 || index >= static_cast<long long>(N)) return std::to_string(value);
+  return names[static_cast<std::size_t>(index)];
 }
 
 std::string HandleName(std::uint32_t handle) {
@@ -46,13 +46,17 @@ std::string HandleName(std::uint32_t handle) {
 
 }  // namespace
 
-std::string ObjectName(HGDIOBJ object) { return HandleName(object.value); }
+std::string ObjectName(HGDIOBJ object) {
+  return HandleName(object.value);
+}
 
-std::string DcName(HDC dc) { return HandleName(dc.value); }
+std::string DcName(HDC dc) {
+  return HandleName(dc.value);
+}
 
 std::string PenStyleName(int style) {
-  static constexpr std::array<const char*, 6> kNames = {
-      "PS_SOLID", "PS_DASH", "PS_DOT", "PS_DASHDOT", "PS_DASHDOTDOT", "PS_NULL"};
+  static constexpr std::array<const char*, 6> kNames = {"PS_SOLID",   "PS_DASH",       "PS_DOT",
+                                                        "PS_DASHDOT", "PS_DASHDOTDOT", "PS_NULL"};
   return NameOrNumber(kNames, 0, style);
 }
 

@@ -16,7 +16,7 @@ std::string DcName(HDC dc);
 std::string PenStyleName(int style);
 std::string MapModeName(int mode);
 
-std::string ColorText(COLORREF color);         // RGB(r, g, b)
-std::string BoxText(const DeviceBox& box);     // (left, top)-(right, bottom)
+std::string ColorText(COLORREF color);      // RGB(r, g, b)
+std::string BoxText(const DeviceBox& box);  // (left, top)-(right, bottom)
 
 }  // namespace gdi

@@ -15,12 +15,14 @@ HPEN CreatePen(int style, int width, COLORREF color) {
   trace::Call call("CreatePen", [&] {
     return trace::List(gdi::PenStyleName(style), trace::Int(width), gdi::ColorText(color));
   });
-  const HPEN pen = gdi::IsPenStyle(style) ? gdi::Objects().Add(gdi::Pen{style, width, color})
-                                          : HPEN{};
+  const HPEN pen =
+      gdi::IsPenStyle(style) ? gdi::Objects().Add(gdi::Pen{style, width, color}) : HPEN{};
   return call.Returns(pen, [](HPEN made) { return gdi::ObjectName(made); });
 }
 
-HBRUSH CreateSolidBrush(COLORREF color) { return gdi::Objects().Add(gdi::Brush{color}); }
+HBRUSH CreateSolidBrush(COLORREF color) {
+  return gdi::Objects().Add(gdi::Brush{color});
+}
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   trace::Call call("SelectObject",
@@ -34,8 +36,14 @@ BOOL DeleteObject(HGDIOBJ object) {
   return call.Returns(deleted, trace::Int);
 }
 
-DWORD GetObjectType(HGDIOBJ object) { return gdi::Objects().TypeOf(object); }
+DWORD GetObjectType(HGDIOBJ object) {
+  return gdi::Objects().TypeOf(object);
+}
 
-DWORD GetObjectType(HDC dc) { return gdi::Objects().FindDc(dc) ? OBJ_DC : 0; }
+DWORD GetObjectType(HDC dc) {
+  return gdi::Objects().FindDc(dc) ? OBJ_DC : 0;
+}
 
-BOOL DeleteDC(HDC dc) { return gdi::Objects().DeleteDc(dc) ? TRUE : FALSE; }
+BOOL DeleteDC(HDC dc) {
+  return gdi::Objects().DeleteDc(dc) ? TRUE : FALSE;
+}

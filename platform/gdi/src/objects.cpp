@@ -45,9 +45,13 @@ const Object* ObjectTable::Find(HGDIOBJ object) const {
   return it == live_.end() ? nullptr : std::get_if<Object>(&it->second.object);
 }
 
-const Pen* ObjectTable::FindPen(HGDIOBJ object) const { return Find<Pen>(object); }
+const Pen* ObjectTable::FindPen(HGDIOBJ object) const {
+  return Find<Pen>(object);
+}
 
-const Brush* ObjectTable::FindBrush(HGDIOBJ object) const { return Find<Brush>(object); }
+const Brush* ObjectTable::FindBrush(HGDIOBJ object) const {
+  return Find<Brush>(object);
+}
 
 DeviceContext* ObjectTable::FindDc(HDC dc) {
   const auto it = live_.find(dc.value);

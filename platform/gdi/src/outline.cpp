@@ -99,11 +99,13 @@ void DrawDashedEdge(const Canvas& canvas, const Edge& edge, const Dashes& dashes
   std::int64_t phase = (edge.start + steps.first) % dashes.period;
   int run = 0;
   while (phase >= dashes.runs[run]) phase -= dashes.runs[run++];
-  for (std::int64_t i = steps.first; i < steps.end; run = (run + 1) % dashes.count, phase = 0) {
+  for (std::int64_t i = steps.first; i < steps.end;) {
     const std::int64_t count = std::min(dashes.runs[run] - phase, steps.end - i);
     const bool on = run % 2 == 0;
     if (on || stroke.gap) FillBox(canvas, Stretch(edge, i, count), on ? stroke.color : *stroke.gap);
     i += count;
+    phase = 0;
+    run = (run + 1) % dashes.count;
   }
 }
 

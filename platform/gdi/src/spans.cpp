@@ -1,23 +1,30 @@
 #include "spans.h"
 
-#include <algorithm>
 #include <cstddef>
+#include <cwchar>
 
 namespace gdi {
+namespace {
+
+// The C library's wmemset stores long runs as memset does, whole cache lines
+// without reading them first; a loop of vector stores cannot, and falls
+// behind by a tenth on a full surface.
+static_assert(sizeof(wchar_t) == sizeof(Pixel), "wmemset must store whole pixels");
+
+void FillSpan(Pixel* start, std::ptrdiff_t count, Pixel pixel) {
+  std::wmemset(reinterpret_cast<wchar_t*>(start), static_cast<wchar_t>(pixel),
+               static_cast<std::size_t>(count));
+}
+
+}  // namespace
 
 void FillBox(const Canvas& canvas, const DeviceBox& box, Pixel pixel) {
   const DeviceBox area = Intersect(box, canvas.clip);
   if (area.Empty()) return;
-  const display::Surface& surface = canvas.surface;
   const std::ptrdiff_t width = area.right - area.left;
-  const int top = static_cast<int>(area.top);
-  const int bottom = static_cast<int>(area.bottom);
-  if (width == surface.stride) {
-    // Whole rows lie back to back: one run.
-    std::fill_n(surface.Row(top), width * (bottom - top), pixel);
-    return;
+  for (auto y = static_cast<int>(area.top); y < area.bottom; ++y) {
+    FillSpan(canvas.surface.Row(y) + area.left, width, pixel);
   }
-  for (int y = top; y < bottom; ++y) std::fill_n(surface.Row(y) + area.left, width, pixel);
 }
 
 }  // namespace gdi

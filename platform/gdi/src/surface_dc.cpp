@@ -15,11 +15,17 @@ HDC CreateSurfaceDC(const display::Surface& surface, const RECT& clip, int dpi) 
   return Objects().Add(DeviceContext{surface, Intersect(wanted, bounds), dpi, DcState{}});
 }
 
-void SetObjectQuota(std::size_t quota) { Objects().SetQuota(quota); }
+void SetObjectQuota(std::size_t quota) {
+  Objects().SetQuota(quota);
+}
 
-std::size_t ObjectQuota() { return Objects().Quota(); }
+std::size_t ObjectQuota() {
+  return Objects().Quota();
+}
 
-std::size_t LiveObjectCount() { return Objects().LiveCount(); }
+std::size_t LiveObjectCount() {
+  return Objects().LiveCount();
+}
 
 bool BrushColor(HBRUSH brush, COLORREF* color) {
   const Brush* found = Objects().FindBrush(brush);
@@ -28,6 +34,8 @@ bool BrushColor(HBRUSH brush, COLORREF* color) {
   return true;
 }
 
-std::string TraceName(HDC dc) { return DcName(dc); }
+std::string TraceName(HDC dc) {
+  return DcName(dc);
+}
 
 }  // namespace gdi

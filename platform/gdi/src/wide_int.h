@@ -17,6 +17,8 @@ inline Int128 RoundedQuotient(Int128 numerator, Int128 denominator) {
   return (twice % divisor != 0 && twice < 0) ? quotient - 1 : quotient;
 }
 
-inline Int128 Magnitude(Int128 value) { return value < 0 ? -value : value; }
+inline Int128 Magnitude(Int128 value) {
+  return value < 0 ? -value : value;
+}
 
 }  // namespace gdi
