@@ -57,7 +57,8 @@ std::string DeadDisplay() {
 
 TEST(X11Open, NamesTheDisplayAndSuggestsOffscreen) {
   const std::string dead = DeadDisplay();
-  const std::string cannot = "cannot open display '" + dead + "' (use --offscreen to run without X)";
+  const std::string cannot =
+      "cannot open display '" + dead + "' (use --offscreen to run without X)";
   const std::string unset = "no display: $DISPLAY is not set (use --offscreen to run without X)";
   struct Case {
     std::string name;
@@ -97,9 +98,9 @@ TEST(X11Open, TakesTheResolutionFromTheOptionThenXftDpiThen96) {
     int option;
     int dpi;
   } cases[] = {
-      {std::nullopt, 0, 96}, {"144", 0, 144},    {"144.0", 0, 144}, {" 119.5 ", 0, 120},
-      {"24", 0, 24},         {"2400", 0, 2400},  {"23", 0, 96},     {"2401", 0, 96},
-      {"-144", 0, 96},       {"abc", 0, 96},     {"144dpi", 0, 96}, {"", 0, 96},
+      {std::nullopt, 0, 96}, {"144", 0, 144},        {"144.0", 0, 144}, {" 119.5 ", 0, 120},
+      {"24", 0, 24},         {"2400", 0, 2400},      {"23", 0, 96},     {"2401", 0, 96},
+      {"-144", 0, 96},       {"abc", 0, 96},         {"144dpi", 0, 96}, {"", 0, 96},
       {"144", 200, 200},     {std::nullopt, 72, 72},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <string>
 #include <vector>
@@ -159,35 +158,31 @@ TEST_F(X11Events, AWindowDestroyedElsewhereIsReportedAndLeftAlone) {
   EXPECT_TRUE(DispatchUntil(*screen_, sink_, [&] { return sink_.Count(Reported::kExposed); }));
 }
 
-// Within the second, never a hang: Dispatch would block in poll for ever.
+// Never a hang: waiting, Dispatch would block in poll for ever.
 TEST(X11LostConnection, EndsDispatchWithAnErrorNamingTheDisplay) {
   struct Case {
-    const char* how;
+    Loss loss;
     bool wait;
   } cases[] = {
-      {"server ended", true},  {"server killed", true}, {"server killed", false},
-      {"client killed", true}, {"client killed", false},
+      {Loss::kServerEnded, true},  {Loss::kServerKilled, true},  {Loss::kServerKilled, false},
+      {Loss::kClientKilled, true}, {Loss::kClientKilled, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.how) + (c.wait ? ", waiting" : ", polling"));
+    SCOPED_TRACE(std::string(Describe(c.loss)) + (c.wait ? ", waiting" : ", polling"));
     XServer server;
     auto screen = OpenDisplay(server);
     auto window = screen->CreateWindow({"Lost", {100, 100}});
     window->Show(ShowState::kNormal);
     RecordingSink sink;
     ASSERT_TRUE(DispatchUntil(*screen, sink, [&] { return sink.Count(Reported::kExposed); }));
-    const std::string how = c.how;
-    if (how == "server ended") server.Kill(SIGTERM);
-    if (how == "server killed") server.Kill(SIGKILL);
-    if (how == "client killed") server.Tool("xdotool windowkill " + WindowId(server, "Lost"));
-    const std::string message = "lost the connection to display '" + server.Name() + "'";
+    Lose(server, c.loss, WindowId(server, "Lost"));
     bool thrown = false;
     // Polling may look before the end has arrived.
     Eventually([&] {
       try {
         screen->Dispatch(sink, c.wait);
       } catch (const display::Error& e) {
-        EXPECT_EQ(e.what(), message);
+        EXPECT_EQ(e.what(), "lost the connection to display '" + server.Name() + "'");
         thrown = true;
       }
       return thrown;

@@ -60,7 +60,9 @@ const ServerKind kServers[] = {
     {"With32BitVisual", {.sharedMemory = true, .depth = 16}},
 };
 
-void PrintTo(const ServerKind& kind, std::ostream* out) { *out << kind.name; }
+void PrintTo(const ServerKind& kind, std::ostream* out) {
+  *out << kind.name;
+}
 
 class X11Presenting : public ::testing::TestWithParam<ServerKind> {
  protected:

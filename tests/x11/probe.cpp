@@ -63,10 +63,10 @@ void Probe::Cover(int x, int y, int width, int height) {
   ::Display* display = connection_->display;
   XSetWindowAttributes attributes{};
   attributes.override_redirect = True;
-  const ::Window cover = XCreateWindow(
-      display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
-      static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
-      CWOverrideRedirect, &attributes);
+  const ::Window cover =
+      XCreateWindow(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+                    static_cast<unsigned>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                    CWOverrideRedirect, &attributes);
   XMapRaised(display, cover);
   XSync(display, False);
   XDestroyWindow(display, cover);
@@ -79,8 +79,8 @@ bool Probe::Managed() {
   using namespace std::chrono_literals;
   ::Display* display = connection_->display;
   const Atom wmState = XInternAtom(display, "WM_STATE", False);
-  const ::Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10,
-                                              0, 0, 0);
+  const ::Window window =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
   const auto deadline = std::chrono::steady_clock::now() + 10s;
   bool managed = false;
   while (!managed && std::chrono::steady_clock::now() < deadline) {

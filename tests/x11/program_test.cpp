@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -100,15 +99,12 @@ TEST_F(X11Program, EndsWith0WhenTheWindowIsClosedOrDestroyed) {
 
 // One line, exit 1, and no hang: the run would otherwise wait for ever.
 TEST_F(X11Program, EndsWith1AndOneLineWhenTheDisplayIsLost) {
-  for (const char* how : {"server ended", "server killed", "client killed"}) {
-    SCOPED_TRACE(how);
+  for (Loss loss : {Loss::kServerEnded, Loss::kServerKilled, Loss::kClientKilled}) {
+    SCOPED_TRACE(Describe(loss));
     XServer server;
     Child program = Start(server, {});
-    const std::string id = WindowId(server, "Varnholt demo");
     const std::string name = server.Name();
-    if (how == std::string("server ended")) server.Kill(SIGTERM);
-    if (how == std::string("server killed")) server.Kill(SIGKILL);
-    if (how == std::string("client killed")) server.Tool("xdotool windowkill " + id);
+    Lose(server, loss, WindowId(server, "Varnholt demo"));
     EXPECT_EQ(program.Exit(5s), 1);
     EXPECT_EQ(ErrorText(), "varnholt-demo: lost the connection to display '" + name + "'\n");
   }

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support.h"
 
@@ -59,29 +62,27 @@ TEST(X11WindowProperties, CarryACaptionBeyondLatin1) {
   EXPECT_THAT(Property(server, id, "WM_NAME"), HasSubstr(caption));
 }
 
-// Two sizes, each a width, a height and that many pixels.
+// Two sizes, each a width, a height and that many opaque ARGB pixels: the
+// five figures' pens on white.
 TEST(X11WindowProperties, IncludeAnIconOf16And32Pixels) {
   XServer server;
   auto screen = OpenDisplay(server);
   auto window = screen->CreateWindow({"Icon", {100, 100}});
-  const std::string values =
-      server.Tool("xprop -id " + WindowId(server, "Icon") + " -notype -len 1000000 "
-                  "-f _NET_WM_ICON 32c '=$0+\\n' _NET_WM_ICON");
+  std::istringstream values(server.Tool("xprop -id " + WindowId(server, "Icon") +
+                                        " -notype -len 1000000 -f _NET_WM_ICON 32c '=$0+' "
+                                        "_NET_WM_ICON"));
+  values.ignore(1000, '=');
   std::vector<unsigned long> numbers;
-  std::string rest = values.substr(values.find('=') + 1);
-  for (std::size_t at = 0; at < rest.size();) {
-    const std::size_t end = rest.find_first_of(",\n", at);
-    const std::string item = rest.substr(at, end - at);
-    if (item.find_first_of("0123456789") != std::string::npos) numbers.push_back(std::stoul(item));
-    if (end == std::string::npos) break;
-    at = end + 1;
-  }
+  for (unsigned long n = 0; values >> n; values.ignore(1, ',')) numbers.push_back(n);
   ASSERT_EQ(numbers.size(), 2u + 16 * 16 + 2u + 32 * 32);
   EXPECT_EQ(numbers[0], 16u);
   EXPECT_EQ(numbers[1], 16u);
   EXPECT_EQ(numbers[2 + 256], 32u);
   EXPECT_EQ(numbers[3 + 256], 32u);
-  for (unsigned long pixel : numbers) EXPECT_LE(pixel, 0xFFFFFFFFu);
+  std::set<unsigned long> colours(numbers.begin() + 2, numbers.begin() + 2 + 256);
+  colours.insert(numbers.begin() + 4 + 256, numbers.end());
+  EXPECT_EQ(colours,
+            (std::set<unsigned long>{0xFFFFFFFF, 0xFF000000, 0xFFFF0000, 0xFF0000FF, 0xFFFF00FF}));
 }
 
 }  // namespace

@@ -105,7 +105,9 @@ TEST_F(X11ShowState, ClosingThroughTheWindowManagerIsACloseRequest) {
   auto window = screen_->CreateWindow({"Close me", {300, 200}});
   window->Show(ShowState::kNormal);
   const std::string id = WindowId(server_, "Close me");
-  ASSERT_TRUE(DispatchUntil(*screen_, sink_, [&] { return Shows(server_, id, {"Normal", false}); }));
+  ASSERT_TRUE(DispatchUntil(*screen_, sink_, [&] {
+    return Shows(server_, id, {"Normal", false});
+  }));
   server_.Tool("wmctrl -i -c " + id);
   ASSERT_TRUE(
       DispatchUntil(*screen_, sink_, [&] { return sink_.Count(Reported::kCloseRequested); }));

@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -94,6 +96,32 @@ std::vector<std::uint32_t> PngPixels(const std::string& path) {
   const CommandResult result = RunShell("convert '" + path + "' -depth 8 rgb:-");
   if (result.status != 0) throw std::runtime_error("cannot read " + path);
   return FromRgb(result.out);
+}
+
+const char* Describe(Loss loss) {
+  switch (loss) {
+    case Loss::kServerEnded:
+      return "server ended";
+    case Loss::kServerKilled:
+      return "server killed";
+    case Loss::kClientKilled:
+      return "client killed";
+  }
+  return "?";
+}
+
+void Lose(XServer& server, Loss loss, const std::string& id) {
+  switch (loss) {
+    case Loss::kServerEnded:
+      server.Kill(SIGTERM);
+      break;
+    case Loss::kServerKilled:
+      server.Kill(SIGKILL);
+      break;
+    case Loss::kClientKilled:  // as xkill does it
+      server.Tool("xdotool windowkill " + id);
+      break;
+  }
 }
 
 std::uint32_t Pattern(int x, int y) {

@@ -36,8 +36,7 @@ bool DispatchUntil(display::Display& display, RecordingSink& sink,
 // Polls `done` (a tool's view, say) the same way.
 bool Eventually(const std::function<bool()>& done);
 
-std::unique_ptr<display::Display> OpenDisplay(const XServer& server,
-                                              display::Options options = {});
+std::unique_ptr<display::Display> OpenDisplay(const XServer& server, display::Options options = {});
 
 // The window's id as the tools want it, found by its caption.
 std::string WindowId(const XServer& server, const std::string& caption);
@@ -50,6 +49,11 @@ bool Unset(const std::string& printed);
 std::vector<std::uint32_t> ScreenPixels(const XServer& server, const std::string& id);
 // A PNG file's pixels, 0x00RRGGBB, row by row.
 std::vector<std::uint32_t> PngPixels(const std::string& path);
+
+// The ways a client loses its server.
+enum class Loss { kServerEnded, kServerKilled, kClientKilled };
+const char* Describe(Loss loss);
+void Lose(XServer& server, Loss loss, const std::string& id);
 
 // Every pixel different from its neighbours, every channel its own.
 std::uint32_t Pattern(int x, int y);

@@ -9,7 +9,6 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -84,7 +83,9 @@ Child& Child::operator=(Child&& other) noexcept {
   return *this;
 }
 
-Child::~Child() { Kill(SIGTERM); }
+Child::~Child() {
+  Kill(SIGTERM);
+}
 
 void Child::Kill(int signal) {
   if (pid_ <= 0) return;
@@ -107,27 +108,22 @@ std::optional<int> Child::Exit(std::chrono::milliseconds limit) {
 }
 
 XServer::XServer(ServerConfig config) {
-  int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
-  std::vector<std::string> argv = {"Xvfb",
-                                   "-displayfd",
-                                   std::to_string(pipe_fds[1]),
-                                   "-screen",
-                                   "0",
-                                   "1280x1024x" + std::to_string(config.depth),
-                                   "-nolisten",
-                                   "tcp",
-                                   "-noreset",
-                                   "-bs"};
+  int ends[2];
+  if (pipe(ends) != 0) throw std::runtime_error("pipe failed");
+  std::vector<std::string> argv = {
+      "Xvfb",      "-displayfd", std::to_string(ends[1]),
+      "-screen",   "0",          "1280x1024x" + std::to_string(config.depth),
+      "-nolisten", "tcp",        "-noreset",
+      "-bs"};
   if (!config.sharedMemory) {
     argv.push_back("-extension");
     argv.push_back("MIT-SHM");
   }
-  fcntl(pipe_fds[0], F_SETFD, FD_CLOEXEC);
+  fcntl(ends[0], F_SETFD, FD_CLOEXEC);
   server_ = Child(argv, "");
-  close(pipe_fds[1]);
-  const std::string number = ReadDisplayNumber(pipe_fds[0]);
-  close(pipe_fds[0]);
+  close(ends[1]);
+  const std::string number = ReadDisplayNumber(ends[0]);
+  close(ends[0]);
   if (number.empty()) throw std::runtime_error("Xvfb did not start");
   name_ = ":" + number;
   if (config.windowManager) {
@@ -153,6 +149,8 @@ std::string XServer::Tool(const std::string& command) const {
 
 void XServer::Kill(int signal) {
   windowManager_.Kill(SIGKILL);
+  // A killed server leaves its socket and lock; the next to take the
+  // number reclaims them.
   server_.Kill(signal);
 }
 
@@ -162,7 +160,8 @@ CommandResult RunShell(const std::string& command) {
   if (pipe == nullptr) return result;
   std::array<char, 4096> chunk;
   std::size_t got = 0;
-  while ((got = fread(chunk.data(), 1, chunk.size(), pipe)) > 0) result.out.append(chunk.data(), got);
+  while ((got = fread(chunk.data(), 1, chunk.size(), pipe)) > 0)
+    result.out.append(chunk.data(), got);
   const int status = pclose(pipe);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;

@@ -81,10 +81,18 @@ std::optional<XVisualInfo> FindVisual(::Display* display, int screen) {
 
 Atoms InternAtoms(::Display* display) {
   const char* names[] = {
-      "WM_PROTOCOLS",         "WM_DELETE_WINDOW",           "_NET_WM_PING",
-      "_NET_WM_NAME",         "_NET_WM_ICON_NAME",          "UTF8_STRING",
-      "_NET_WM_PID",          "_NET_WM_WINDOW_TYPE",        "_NET_WM_WINDOW_TYPE_NORMAL",
-      "_NET_WM_STATE",        "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ",
+      "WM_PROTOCOLS",
+      "WM_DELETE_WINDOW",
+      "_NET_WM_PING",
+      "_NET_WM_NAME",
+      "_NET_WM_ICON_NAME",
+      "UTF8_STRING",
+      "_NET_WM_PID",
+      "_NET_WM_WINDOW_TYPE",
+      "_NET_WM_WINDOW_TYPE_NORMAL",
+      "_NET_WM_STATE",
+      "_NET_WM_STATE_MAXIMIZED_VERT",
+      "_NET_WM_STATE_MAXIMIZED_HORZ",
       "_NET_WM_ICON",
   };
   ::Atom atoms[std::size(names)] = {};
@@ -158,7 +166,9 @@ Connection::~Connection() {
   if (ownsColormap_ && !lost_) XFreeColormap(Get(), colormap_);
 }
 
-::Window Connection::Root() const { return RootWindow(Get(), screen_); }
+::Window Connection::Root() const {
+  return RootWindow(Get(), screen_);
+}
 
 unsigned long Connection::White() const {
   const unsigned long opaque = visual_.depth == 32 ? 0xFF000000UL : 0;
@@ -191,6 +201,8 @@ void Connection::ThrowLost() {
 // Called by Xlib after a read or write failed. Returning, rather than
 // exiting, leaves every later call a no-op, so the loss is reported by the
 // next Dispatch and the run unwinds as usual.
-void Connection::OnIoError(::Display*, void* self) { static_cast<Connection*>(self)->lost_ = true; }
+void Connection::OnIoError(::Display*, void* self) {
+  static_cast<Connection*>(self)->lost_ = true;
+}
 
 }  // namespace display::x11

@@ -8,7 +8,9 @@ ErrorTrap* innermost = nullptr;
 
 // The connection's own exit handler records the loss; Xlib's default here
 // would print a paragraph first.
-int IgnoreIoError(::Display*) { return 0; }
+int IgnoreIoError(::Display*) {
+  return 0;
+}
 
 }  // namespace
 
@@ -22,7 +24,9 @@ ErrorTrap::ErrorTrap(::Display* display) : display_(display), outer_(innermost) 
   innermost = this;
 }
 
-ErrorTrap::~ErrorTrap() { innermost = outer_; }
+ErrorTrap::~ErrorTrap() {
+  innermost = outer_;
+}
 
 bool ErrorTrap::Caught() {
   XSync(display_, False);

@@ -33,8 +33,12 @@ void XlibDisplay::Translate(const XEvent& event, EventSink& sink, Batch& batch) 
   if (window == nullptr) return;
   switch (event.type) {
     case Expose: {
+      // Beyond the buffer while a resize waits: that one repaints it all.
       const XExposeEvent& e = event.xexpose;
-      sink.Exposed(*window, Rect{e.x, e.y, e.x + e.width, e.y + e.height});
+      const Rect area =
+          Clipped(Rect{e.x, e.y, e.x + e.width, e.y + e.height}, window->ClientSize());
+      if (Empty(area)) break;
+      sink.Exposed(*window, area);
       ++batch.delivered;
       break;
     }

@@ -8,8 +8,8 @@ namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 // The pens of the five figures, outermost first.
-constexpr std::array<std::uint32_t, 5> kOutlines = {0xFF000000, 0xFFFF0000, 0xFF0000FF,
-                                                    0xFFFF00FF, 0xFF0000FF};
+constexpr std::array<std::uint32_t, 5> kOutlines = {0xFF000000, 0xFFFF0000, 0xFF0000FF, 0xFFFF00FF,
+                                                    0xFF0000FF};
 
 void Outline(std::vector<std::uint32_t>& pixels, int size, int inset, std::uint32_t colour) {
   const int last = size - 1 - inset;

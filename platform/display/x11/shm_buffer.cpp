@@ -44,8 +44,8 @@ SharedBuffer::~SharedBuffer() {
 bool SharedBuffer::Attach(Size size) {
   ::Display* display = connection_.Get();
   const XVisualInfo& visual = connection_.Visual();
-  image_.reset(XShmCreateImage(display, visual.visual, static_cast<unsigned>(visual.depth),
-                               ZPixmap, nullptr, &segment_, static_cast<unsigned>(size.width),
+  image_.reset(XShmCreateImage(display, visual.visual, static_cast<unsigned>(visual.depth), ZPixmap,
+                               nullptr, &segment_, static_cast<unsigned>(size.width),
                                static_cast<unsigned>(size.height)));
   if (!image_ || image_->bits_per_pixel != 32) return false;
   UseHostByteOrder(*image_);

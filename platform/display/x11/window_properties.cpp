@@ -46,25 +46,24 @@ XWMHints Hints(ShowState state) {
 
 }  // namespace
 
-void SetWindowProperties(const Connection& connection, ::Window window, const WindowSpec& spec) {
+void SetWindowProperties(const Connection& connection, ::Window window, const WindowSpec& wanted) {
   const Atoms& atoms = connection.atoms();
   // Size only: the window manager chooses the position.
   XSizeHints size{};
   size.flags = PSize;
-  size.width = spec.client.width;
-  size.height = spec.client.height;
+  size.width = wanted.client.width;
+  size.height = wanted.client.height;
   XWMHints hints = Hints(ShowState::kNormal);
   std::string name = "varnholt-demo";
   std::string className = "Varnholt-demo";
   XClassHint classHint{name.data(), className.data()};
   // Also WM_CLIENT_MACHINE and WM_LOCALE_NAME; the names in the locale's
   // encoding.
-  Xutf8SetWMProperties(connection.Get(), window, spec.caption.c_str(), spec.caption.c_str(),
+  Xutf8SetWMProperties(connection.Get(), window, wanted.caption.c_str(), wanted.caption.c_str(),
                        nullptr, 0, &size, &hints, &classHint);
-  SetUtf8(connection, window, atoms.netWmName, spec.caption);
-  SetUtf8(connection, window, atoms.netWmIconName, spec.caption);
-  SetLongs(connection, window, atoms.netWmPid, XA_CARDINAL,
-           {static_cast<unsigned long>(getpid())});
+  SetUtf8(connection, window, atoms.netWmName, wanted.caption);
+  SetUtf8(connection, window, atoms.netWmIconName, wanted.caption);
+  SetLongs(connection, window, atoms.netWmPid, XA_CARDINAL, {static_cast<unsigned long>(getpid())});
   SetLongs(connection, window, atoms.netWmWindowType, XA_ATOM, {atoms.netWmWindowTypeNormal});
   Atom protocols[] = {atoms.wmDeleteWindow, atoms.netWmPing};
   XSetWMProtocols(connection.Get(), window, protocols, 2);

@@ -11,7 +11,7 @@
 namespace display::x11 {
 
 // Everything but the start-up state: names, class, hints, protocols, icon.
-void SetWindowProperties(const Connection& connection, ::Window window, const WindowSpec& spec);
+void SetWindowProperties(const Connection& connection, ::Window window, const WindowSpec& wanted);
 
 // Read by the window manager when the window is next mapped from withdrawn.
 void SetStartState(const Connection& connection, ::Window window, ShowState state);

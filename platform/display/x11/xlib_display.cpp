@@ -24,8 +24,8 @@ Size XlibDisplay::ScreenSize() const {
   return {DisplayWidth(c.Get(), c.Screen()), DisplayHeight(c.Get(), c.Screen())};
 }
 
-std::unique_ptr<Window> XlibDisplay::CreateWindow(const WindowSpec& spec) {
-  auto window = std::make_unique<XlibWindow>(context_, spec);
+std::unique_ptr<Window> XlibDisplay::CreateWindow(const WindowSpec& wanted) {
+  auto window = std::make_unique<XlibWindow>(context_, wanted);
   if (!screenshot_.empty() && screenshotWindow_ == 0) screenshotWindow_ = window->Id();
   return window;
 }

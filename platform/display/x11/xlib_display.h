@@ -20,7 +20,7 @@ class XlibDisplay final : public Display {
 
   int Dpi() const override { return dpi_; }
   Size ScreenSize() const override;
-  std::unique_ptr<Window> CreateWindow(const WindowSpec& spec) override;
+  std::unique_ptr<Window> CreateWindow(const WindowSpec& wanted) override;
   void Dispatch(EventSink& sink, bool wait) override;
 
  private:

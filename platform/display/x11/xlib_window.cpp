@@ -15,11 +15,6 @@ Size Clamped(Size size) {
   return {std::clamp(size.width, 1, 32767), std::clamp(size.height, 1, 32767)};
 }
 
-Rect Intersection(const Rect& a, const Rect& b) {
-  return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-          std::min(a.bottom, b.bottom)};
-}
-
 void SetTopByte(const Surface& pixels, const Rect& area, std::uint32_t top) {
   for (int y = area.top; y < area.bottom; ++y) {
     std::uint32_t* row = pixels.Row(y);
@@ -29,10 +24,15 @@ void SetTopByte(const Surface& pixels, const Rect& area, std::uint32_t top) {
 
 }  // namespace
 
-XlibWindow::XlibWindow(std::shared_ptr<Context> context, const WindowSpec& spec)
+Rect Clipped(const Rect& area, Size size) {
+  return {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, size.width),
+          std::min(area.bottom, size.height)};
+}
+
+XlibWindow::XlibWindow(std::shared_ptr<Context> context, const WindowSpec& wanted)
     : context_(std::move(context)) {
   Connection& c = connection();
-  const Size client = Clamped(spec.client);
+  const Size client = Clamped(wanted.client);
   buffer_ = MakeBackBuffer(c, client);
 
   XSetWindowAttributes attributes{};
@@ -48,7 +48,7 @@ XlibWindow::XlibWindow(std::shared_ptr<Context> context, const WindowSpec& spec)
   XGCValues values{};
   values.graphics_exposures = False;
   gc_ = XCreateGC(c.Get(), id_, GCGraphicsExposures, &values);
-  SetWindowProperties(c, id_, WindowSpec{spec.caption, client});
+  SetWindowProperties(c, id_, WindowSpec{wanted.caption, client});
   if (trap.Caught()) {
     Release();
     throw Error("cannot create a window on display '" + c.Name() + "'");
@@ -57,7 +57,8 @@ XlibWindow::XlibWindow(std::shared_ptr<Context> context, const WindowSpec& spec)
 }
 
 XlibWindow::~XlibWindow() {
-  context_->windows.erase(id_);
+  const auto entry = context_->windows.find(id_);
+  if (entry != context_->windows.end() && entry->second == this) context_->windows.erase(entry);
   Release();
 }
 
@@ -70,7 +71,9 @@ void XlibWindow::Release() {
   XFlush(display);
 }
 
-Surface XlibWindow::Pixels() { return buffer_->Pixels(); }
+Surface XlibWindow::Pixels() {
+  return buffer_->Pixels();
+}
 
 Size XlibWindow::ClientSize() const {
   const Surface pixels = buffer_->Pixels();
@@ -104,8 +107,8 @@ void XlibWindow::Hide() {
 void XlibWindow::Present(const Rect& area) {
   presented_ = true;
   if (!Usable()) return;
-  const Rect clipped = Intersection(area, Rect{0, 0, ClientSize().width, ClientSize().height});
-  if (clipped.left >= clipped.right || clipped.top >= clipped.bottom) return;
+  const Rect clipped = Clipped(area, ClientSize());
+  if (Empty(clipped)) return;
   if (connection().Visual().depth != 32) {
     buffer_->Put(id_, gc_, clipped);
     return;

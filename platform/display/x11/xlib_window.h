@@ -10,11 +10,17 @@
 
 namespace display::x11 {
 
+// The part of `area` inside a client area of `size`; may be empty.
+Rect Clipped(const Rect& area, Size size);
+inline bool Empty(const Rect& r) {
+  return r.left >= r.right || r.top >= r.bottom;
+}
+
 // A top-level window whose client area shows its back buffer.
 class XlibWindow final : public Window {
  public:
   // Throws Error when the server refuses the window.
-  XlibWindow(std::shared_ptr<Context> context, const WindowSpec& spec);
+  XlibWindow(std::shared_ptr<Context> context, const WindowSpec& wanted);
   XlibWindow(const XlibWindow&) = delete;
   XlibWindow& operator=(const XlibWindow&) = delete;
   ~XlibWindow() override;

@@ -1,0 +1,70 @@
+#include "program_window.h"
+
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace bench {
+namespace {
+
+std::string Text(display::Size size) {
+  return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+HWND StartProgram(display::Size asked) {
+  CWinApp* app = AfxGetApp();
+  if (app == nullptr) throw std::runtime_error("the program has no application object");
+  app->m_nCmdShow = SW_SHOWNORMAL;
+  if (!app->InitInstance() || app->m_pMainWnd == nullptr) {
+    throw std::runtime_error("the program's main window could not be created");
+  }
+  const HWND hwnd = app->m_pMainWnd->GetSafeHwnd();
+  RECT client{};
+  GetClientRect(hwnd, &client);
+  if (client.right != asked.width || client.bottom != asked.height) {
+    DestroyWindow(hwnd);
+    throw std::runtime_error("asked for a " + Text(asked) + " client area, got " +
+                             Text({client.right, client.bottom}));
+  }
+  return hwnd;
+}
+
+}  // namespace
+
+ProgramWindow::ProgramWindow(const display::Options& options)
+    : session_(user::SessionOptions{options}), hwnd_(StartProgram(options.size)) {}
+
+ProgramWindow::~ProgramWindow() {
+  if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
+}
+
+display::Window& ProgramWindow::Screen() const {
+  return *user::DisplayWindow(hwnd_);
+}
+
+void ProgramWindow::Repaint(const RECT* area) {
+  InvalidateRect(hwnd_, area, TRUE);
+  UpdateWindow(hwnd_);
+}
+
+bool ProgramWindow::AwaitPaint(std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    MSG msg;
+    while (PeekMessage(&msg, hwnd_, 0, 0, PM_REMOVE)) {
+      DispatchMessage(&msg);
+      if (msg.message == WM_PAINT) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+display::Options Offscreen(display::Size size) {
+  display::Options options;
+  options.offscreen = true;
+  options.size = size;
+  return options;
+}
+
+}  // namespace bench
