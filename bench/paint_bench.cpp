@@ -1,0 +1,53 @@
+// Paints of the program's own window, through its message map and the
+// platform's paint cycle, on an offscreen screen.
+#include <cstdint>
+#include <exception>
+
+#include "benchmarks.h"
+#include "display/offscreen.h"
+#include "program_window.h"
+
+namespace bench {
+namespace {
+
+// Every iteration must have reached the screen, or the figure means nothing.
+void CheckPresents(benchmark::State& state, const ProgramWindow& program) {
+  const auto expected = static_cast<int>(state.iterations()) + 1;  // and the first paint
+  if (display::PresentCount(program.Screen()) != expected) {
+    state.SkipWithError("a paint did not reach the screen");
+  }
+}
+
+void Paint(benchmark::State& state, const RECT* area) {
+  const display::Size size = SizeOf(state);
+  try {
+    ProgramWindow program(Offscreen(size));
+    for (auto _ : state) {
+      program.Repaint(area);
+      benchmark::ClobberMemory();
+    }
+    CheckPresents(state, program);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+}
+
+// Erase, the five figures, EndPaint, over the whole client area.
+void BM_PaintFull(benchmark::State& state) {
+  Paint(state, nullptr);
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<std::int64_t>(BytesOf(SizeOf(state))));
+}
+BENCHMARK(BM_PaintFull)->Args({640, 480})->Args({1920, 1080})->Args({3840, 2160})->Apply(Spread);
+
+// Only a 64x64 square inside figure 1 is invalid: what a paint costs when
+// every stage clips before it loops.
+void BM_PaintClip64(benchmark::State& state) {
+  const RECT square{120, 120, 184, 184};
+  Paint(state, &square);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(BytesOf({64, 64})));
+}
+BENCHMARK(BM_PaintClip64)->Args({3840, 2160})->Apply(Spread);
+
+}  // namespace
+}  // namespace bench
