@@ -55,7 +55,9 @@ TEST_P(Replay, KeepsEveryRule) {
   const fuzz::ScriptOutcome outcome = fuzz::RunDrawingScript(input, issued);
   EXPECT_EQ(outcome.fault, "");
   // A seed that no longer reaches its calls would pass while testing nothing.
-  if (fs::path(GetParam()).parent_path() == fs::path(FUZZ_CORPUS)) EXPECT_GT(outcome.calls, 3);
+  if (fs::path(GetParam()).parent_path() == fs::path(FUZZ_CORPUS)) {
+    EXPECT_GT(outcome.calls, 3);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, Replay, ::testing::ValuesIn(AllInputs()), TestName);

@@ -54,8 +54,8 @@ Desktop& TheDesktop();
 WindowRecord* Find(HWND hwnd);
 WindowRecord* FindScreen(const display::Window& screen);
 
-// Destroys a window and its children of the message order: WM_DESTROY,
-// then WM_NCDESTROY, then the record.
+// Destroys a window in the platform's order: WM_DESTROY, then WM_NCDESTROY,
+// then its record and its display window.
 void Destroy(WindowRecord& window);
 
 }  // namespace user

@@ -1,7 +1,5 @@
 #include "user/session.h"
 
-#include <utility>
-
 #include "desktop.h"
 
 namespace user {
@@ -20,14 +18,10 @@ Desktop& TheDesktop() {
   return desktop;
 }
 
-Session::Session(const SessionOptions& options) : Session(display::Open(options.display)) {
-  TheDesktop().defaultClient = DefaultClient(*display_, options.display.size);
-}
-
-Session::Session(std::unique_ptr<display::Display> screen) : display_(std::move(screen)) {
+Session::Session(const SessionOptions& options) : display_(display::Open(options.display)) {
   Desktop& desktop = TheDesktop();
   desktop.display = display_.get();
-  desktop.defaultClient = DefaultClient(*display_, {});
+  desktop.defaultClient = DefaultClient(*display_, options.display.size);
   desktop.quit = false;
   desktop.quitCode = 0;
   desktop.posted.clear();

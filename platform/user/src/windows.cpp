@@ -146,18 +146,16 @@ BOOL IsWindowVisible(HWND hwnd) {
 
 BOOL IsIconic(HWND hwnd) {
   const WindowRecord* window = Find(hwnd);
-  return window && window->visible &&
-                 user::ScreenState(window->showState) == display::ShowState::kMinimized
-             ? TRUE
-             : FALSE;
+  const bool iconic = window && window->visible &&
+                      user::ScreenState(window->showState) == display::ShowState::kMinimized;
+  return iconic ? TRUE : FALSE;
 }
 
 BOOL IsZoomed(HWND hwnd) {
   const WindowRecord* window = Find(hwnd);
-  return window && window->visible &&
-                 user::ScreenState(window->showState) == display::ShowState::kMaximized
-             ? TRUE
-             : FALSE;
+  const bool zoomed = window && window->visible &&
+                      user::ScreenState(window->showState) == display::ShowState::kMaximized;
+  return zoomed ? TRUE : FALSE;
 }
 
 BOOL ShowWindow(HWND hwnd, int command) {

@@ -18,7 +18,6 @@ struct SessionOptions {
 class Session {
  public:
   explicit Session(const SessionOptions& options);
-  explicit Session(std::unique_ptr<display::Display> display);
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
   ~Session();
