@@ -173,8 +173,7 @@ class Script {
   bool Accept(HGDIOBJ made, bool valid, std::uint64_t& issued, const char* call) const;
   Box DeviceBoxOf(const std::array<std::int32_t, 4>& corners) const;
   std::int64_t PenMargin() const;
-  void CheckDrawing(const char* call, const std::vector<std::uint32_t>& before,
-                    const Box& figure) const;
+  void CheckDrawing(const char* call, const Box& figure);
   void CheckState() const;
 
   ScriptReader reader_;
@@ -192,10 +191,10 @@ class Script {
 };
 
 const std::array<Script::Call, 15> Script::kCalls = {
-    &Script::MapMode,  &Script::ViewportExt, &Script::WindowExt, &Script::ViewportOrg,
-    &Script::WindowOrg, &Script::DrawRectangle, &Script::MakePen, &Script::MakeBrush,
-    &Script::Select,   &Script::Delete,      &Script::BkMode,    &Script::BkColor,
-    &Script::Fill,     &Script::Transform,   &Script::Quota,
+    &Script::MapMode,   &Script::ViewportExt,   &Script::WindowExt, &Script::ViewportOrg,
+    &Script::WindowOrg, &Script::DrawRectangle, &Script::MakePen,   &Script::MakeBrush,
+    &Script::Select,    &Script::Delete,        &Script::BkMode,    &Script::BkColor,
+    &Script::Fill,      &Script::Transform,     &Script::Quota,
 };
 
 void Script::Run() {
@@ -240,7 +239,7 @@ void Script::Finish() {
     Fail("the end: " + std::to_string(gdi::LiveObjectCount()) + " live objects, not " +
          std::to_string(count_before_));
   }
-  const std::string stray = surface_.StrayChange(surface_.Initial(), clip_);
+  const std::string stray = surface_.StrayChangesSinceStart(clip_);
   if (!stray.empty()) Fail("the end: something " + stray);
 }
 
@@ -301,13 +300,13 @@ void Script::DrawRectangle() {
   if (!corners) return;
   const auto [left, top, right, bottom] = *corners;
   const Box figure = DeviceBoxOf(*corners);
-  const std::vector<std::uint32_t> before = surface_.Cells();
   Expect("Rectangle", Rectangle(dc_, left, top, right, bottom), TRUE);
   // An empty box draws nothing; a wide pen's band reaches `a` beyond it.
   const std::int64_t a = PenMargin();
-  const Box reach = figure.Empty() ? Box{} : Box{figure.left - a, figure.top - a,
-                                                 figure.right + a, figure.bottom + a};
-  CheckDrawing("Rectangle", before, reach);
+  const Box reach = figure.Empty()
+                        ? Box{}
+                        : Box{figure.left - a, figure.top - a, figure.right + a, figure.bottom + a};
+  CheckDrawing("Rectangle", reach);
 }
 
 void Script::Fill() {
@@ -318,10 +317,9 @@ void Script::Fill() {
   const HGDIOBJ brush = Resolve(*pick);
   const bool valid = objects_.Live(brush, KnownObject::kBrush);
   const Box figure = DeviceBoxOf(*corners);
-  const std::vector<std::uint32_t> before = surface_.Cells();
   const RECT rect{left, top, right, bottom};
   Expect("FillRect", FillRect(dc_, &rect, HBRUSH{brush}), valid ? 1 : 0);
-  CheckDrawing("FillRect", before, valid ? figure : Box{});
+  CheckDrawing("FillRect", valid ? figure : Box{});
 }
 
 void Script::MakePen() {
@@ -472,9 +470,8 @@ std::int64_t Script::PenMargin() const {
   return (PenPixels(pen.width, Get(GetViewportExtEx), Get(GetWindowExtEx)) - 1) / 2;
 }
 
-void Script::CheckDrawing(const char* call, const std::vector<std::uint32_t>& before,
-                          const Box& figure) const {
-  const std::string stray = surface_.StrayChange(before, Intersect(figure, clip_));
+void Script::CheckDrawing(const char* call, const Box& figure) {
+  const std::string stray = surface_.StrayChanges(Intersect(figure, clip_));
   if (!stray.empty()) Fail(std::string(call) + " " + stray);
 }
 

@@ -45,18 +45,17 @@ class GuardedSurface {
   display::Surface View();
   static Box Bounds() { return {0, 0, kWidth, kHeight}; }
 
-  // Every cell, the band included.
-  const std::vector<std::uint32_t>& Cells() const { return cells_; }
-  const std::vector<std::uint32_t>& Initial() const { return initial_; }
-
-  // What is wrong with the changes since `before`: a cell outside `allowed`
-  // (surface pixels; the band is outside every box within the surface) that
-  // changed, or a pixel written with bits above its colour. Empty if none.
-  std::string StrayChange(const std::vector<std::uint32_t>& before, const Box& allowed) const;
+  // What is wrong with the changes since the last look: a cell outside
+  // `allowed` (surface pixels; the band is outside every box within the
+  // surface) that changed, or a pixel written with bits above its colour.
+  // Empty if nothing.
+  std::string StrayChanges(const Box& allowed);
+  // The same over everything since the start.
+  std::string StrayChangesSinceStart(const Box& allowed) const;
 
  private:
   std::vector<std::uint32_t> cells_;
-  std::vector<std::uint32_t> initial_;
+  std::vector<std::uint32_t> seen_;  // the cells at the last look
 };
 
 }  // namespace fuzz

@@ -5,7 +5,8 @@
 namespace fuzz {
 
 ObjectModel::ObjectModel(std::size_t others) : newest_(GetStockObject(BLACK_PEN)), others_(others) {
-  for (const int id : {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH, NULL_BRUSH}) {
+  for (const int id :
+       {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH, NULL_BRUSH}) {
     known_[GetStockObject(id).value] = {KnownObject::kBrush, true};
   }
   known_[GetStockObject(WHITE_PEN).value] = {KnownObject::kPen, true, true, PS_SOLID, 0};

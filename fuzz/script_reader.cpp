@@ -14,12 +14,10 @@ constexpr std::int32_t kLimit = 1 << 30;  // where the transform clamps
 // extents, the surface's size, squares that pass 2^31, the clamping limits,
 // the int32 extremes, the first values past each identifier's range.
 constexpr std::array<std::int32_t, 32> kEdges = {
-    0,         1,           -1,         2,          3,        5,
-    6,         8,           9,          48,         64,       96,
-    100,       254,         1000,       1440,       2540,     46341,
-    -46341,    65536,       -65536,     0x00FFFFFF, 0x01000000, kLimit,
-    -kLimit,   kLimit + 1,  -kLimit - 1, kMax - 1,  kMin + 1, kMax,
-    kMin,      7,
+    0,       1,          -1,          2,        3,        5,          6,          8,
+    9,       48,         64,          96,       100,      254,        1000,       1440,
+    2540,    46341,      -46341,      65536,    -65536,   0x00FFFFFF, 0x01000000, kLimit,
+    -kLimit, kLimit + 1, -kLimit - 1, kMax - 1, kMin + 1, kMax,       kMin,       7,
 };
 
 }  // namespace

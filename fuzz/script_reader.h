@@ -15,11 +15,11 @@ namespace fuzz {
 // among them; `raw` is the value of a kRaw pick.
 struct HandlePick {
   enum What : std::uint8_t {
-    kLive,      // an object the script made and has not deleted
-    kDeleted,   // one it has deleted
-    kStock,     // GetStockObject(which), null for an unknown id
-    kContext,   // the context itself, as an object
-    kNull,      //
+    kLive,     // an object the script made and has not deleted
+    kDeleted,  // one it has deleted
+    kStock,    // GetStockObject(which), null for an unknown id
+    kContext,  // the context itself, as an object
+    kNull,
     kNearDc,    // the context's handle with bit `which` flipped
     kNearMade,  // the newest made object's handle with bit `which` flipped
     kRaw,       // four more bytes

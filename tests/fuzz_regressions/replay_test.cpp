@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 // Every input kept in `dir`, by name; hidden files are notes, not inputs.
 std::vector<std::string> InputsIn(const fs::path& dir) {
   std::vector<std::string> inputs;
+  if (!fs::is_directory(dir)) return inputs;
   for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
     if (entry.is_regular_file() && !entry.path().filename().string().starts_with(".")) {
       inputs.push_back(entry.path().string());
@@ -42,7 +43,8 @@ std::vector<std::uint8_t> Bytes(const std::string& path) {
 std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
   const fs::path path(info.param);
   std::string name = path.parent_path().filename().string() + "_" + path.filename().string();
-  std::ranges::replace_if(name, [](unsigned char c) { return !std::isalnum(c); }, '_');
+  std::ranges::replace_if(
+      name, [](unsigned char c) { return !std::isalnum(c); }, '_');
   return name;
 }
 
@@ -61,5 +63,9 @@ TEST_P(Replay, KeepsEveryRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, Replay, ::testing::ValuesIn(AllInputs()), TestName);
+
+TEST(Seeds, AreThere) {
+  EXPECT_FALSE(InputsIn(FUZZ_CORPUS).empty()) << FUZZ_CORPUS;
+}
 
 }  // namespace

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# Usage: scripts/memcheck.sh BUILD_DIR
+# Runs BUILD_DIR/varnholt-demo (a build without the sanitizers) under
+# valgrind's memcheck: twice offscreen, and once in a real window that is
+# opened, resized twice and closed through the window manager. The window
+# goes on $DISPLAY when a server answers there, else on an Xvfb of the
+# script's own; openbox is started where no window manager runs. Every run
+# must exit 0 with no memory error and nothing definitely lost. One line a
+# run; the logs stay in BUILD_DIR/memcheck. Exit 0 when every run passed, 1
+# when one failed, 2 for bad arguments or a missing tool.
+set -uo pipefail
+
+me=memcheck
+usage() {
+  echo "usage: scripts/memcheck.sh BUILD_DIR" >&2
+  exit 2
+}
+[[ $# -eq 1 ]] || usage
+build=$1
+demo=$build/varnholt-demo
+if [[ ! -x $demo ]]; then
+  echo "$me: no program at $demo: build it first" >&2
+  exit 2
+fi
+if grep -qs '^VARNHOLT_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
+  echo "$me: $build is built with the sanitizers, which valgrind cannot run: use a plain build" >&2
+  exit 2
+fi
+for tool in valgrind xdotool wmctrl Xvfb openbox; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "$me: $tool is not installed (scripts/install-deps.sh --test)" >&2
+    exit 2
+  fi
+done
+
+logs=$build/memcheck
+mkdir -p "$logs"
+scratch=$(mktemp -d)
+started=()  # processes of this script's own, stopped at exit, newest first
+
+stop() {  # pid
+  kill "$1" 2>/dev/null && wait "$1" 2>/dev/null
+}
+cleanup() {
+  local i
+  for ((i = ${#started[@]} - 1; i >= 0; i--)); do stop "${started[i]}"; done
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+failed=0
+
+memcheck=(valgrind --leak-check=full --errors-for-leak-kinds=definite --show-leak-kinds=definite
+  --error-exitcode=1 --num-callers=30)
+
+# One line for a finished run; a run passes on exit 0, no error, no leak.
+report() {  # name, log, exit code, seconds, note
+  local name=$1 log=$2 code=$3 seconds=$4 note=${5:-}
+  local errors lost
+  errors=$(grep -oE 'ERROR SUMMARY: [0-9,]+' "$log" | tail -n 1 | grep -oE '[0-9,]+$' | tr -d ,)
+  lost=$(grep -oE 'definitely lost: [0-9,]+ bytes' "$log" | tail -n 1 | grep -oE '[0-9,]+' | tr -d ,)
+  lost=${lost:-0}
+  local verdict=ok
+  if [[ $code -ne 0 || ${errors:-1} -ne 0 || $lost -ne 0 ]]; then
+    verdict=FAILED
+    failed=1
+  fi
+  echo "$me: $name: $verdict: exit $code, ${errors:-no} errors, $lost bytes definitely lost," \
+    "${seconds}s${note:+, $note} ($log)"
+}
+
+offscreen() {  # name, arguments...
+  local name=$1
+  shift
+  local log=$logs/$name.log begin=$SECONDS code=0
+  "${memcheck[@]}" --log-file="$log" "$demo" --offscreen "$@" 2>"$logs/$name.stderr" || code=$?
+  report "$name" "$log" "$code" $((SECONDS - begin)) "$(head -c 200 "$logs/$name.stderr")"
+}
+
+# Waits up to `seconds` for `command` to succeed.
+await() {  # seconds, command...
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@" >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.2
+  done
+}
+
+# Sets `display` to a new Xvfb's once it accepts clients; the server picks
+# a free number itself.
+start_xvfb() {
+  local ready=$scratch/display
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" >"$logs/xvfb.log" 2>&1 &
+  started+=("$!")
+  await 10 grep -q '[0-9]' "$ready" || return 1
+  display=:$(tr -dc 0-9 <"$ready")
+}
+
+window_of() {  # pid
+  xdotool search --all --pid "$1" --name '^Varnholt demo$' 2>/dev/null | head -n 1 | grep .
+}
+
+size_is() {  # window, width, height
+  xdotool getwindowgeometry "$1" 2>/dev/null | grep -q "Geometry: $2x$3"
+}
+
+exited() {  # pid
+  ! kill -0 "$1" 2>/dev/null
+}
+
+window_or_exit() {  # pid
+  window_of "$1" || exited "$1"
+}
+
+# Opens the window, resizes it twice, closes it as a user would.
+real_window() {
+  local name=x11-window log=$logs/x11-window.log display=${DISPLAY:-}
+  if [[ -z $display ]] || ! DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1; then
+    if ! start_xvfb; then
+      echo "$me: $name: FAILED: Xvfb did not start ($logs/xvfb.log)"
+      failed=1
+      return
+    fi
+  fi
+  export DISPLAY=$display
+  if ! wmctrl -m >/dev/null 2>&1; then
+    openbox --sm-disable >"$logs/openbox.log" 2>&1 &
+    started+=("$!")
+    if ! await 10 wmctrl -m; then
+      echo "$me: $name: FAILED: openbox did not start on $display ($logs/openbox.log)"
+      failed=1
+      return
+    fi
+  fi
+
+  local begin=$SECONDS code=0 window="" steps=""
+  "${memcheck[@]}" --log-file="$log" "$demo" --size 640x480 2>"$logs/$name.stderr" &
+  local pid=$!  # valgrind's, and the program's: the window names it as its owner
+  started+=("$pid")
+  await 60 window_or_exit "$pid"
+  if window=$(window_of "$pid"); then
+    for size in 500x400 900x700; do
+      xdotool windowsize "$window" "${size%x*}" "${size#*x}"
+      await 10 size_is "$window" "${size%x*}" "${size#*x}" && steps+=" $size"
+      sleep 1  # time to repaint at the new size, under valgrind
+    done
+    wmctrl -i -c "$window"
+  fi
+  if await 60 exited "$pid"; then
+    wait "$pid"
+    code=$?
+  else
+    stop "$pid"
+    code=124  # still running a minute after the close
+  fi
+  local note="on $display, resized to${steps:- nothing}"
+  if [[ -z $window ]]; then
+    note="on $display, no window appeared"
+  fi
+  # A run that did not reach both sizes did not test what it is for.
+  if [[ $steps != " 500x400 900x700" ]] && ((code == 0)); then
+    code=1
+  fi
+  report "$name" "$log" "$code" $((SECONDS - begin)) "$note"
+}
+
+offscreen offscreen-screenshot --screenshot "$scratch/shot.png"
+[[ -s $scratch/shot.png ]] || { echo "$me: offscreen-screenshot: FAILED: no screenshot"; failed=1; }
+offscreen offscreen-maximized --show maximized
+real_window
+exit "$failed"
