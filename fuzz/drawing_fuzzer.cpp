@@ -10,8 +10,7 @@
 #include "drawing_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static fuzz::Issued issued;  // the handle table's, for the whole process
-  const std::string fault = fuzz::RunDrawingScript(std::span(data, size), issued).fault;
+  const std::string fault = fuzz::RunDrawingScript(std::span(data, size)).fault;
   if (!fault.empty()) {
     std::fprintf(stderr, "drawing script: %s\n", fault.c_str());
     std::abort();

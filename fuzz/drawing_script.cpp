@@ -16,8 +16,6 @@
 namespace fuzz {
 namespace {
 
-// The handle table's serials per kind.
-constexpr std::uint64_t kSerialsPerKind = (std::uint64_t{1} << 28) - 1;
 // Transformed points are clamped to +/- this.
 constexpr std::int64_t kDeviceLimit = std::int64_t{1} << 30;
 
@@ -31,9 +29,9 @@ struct Fault {
   throw Fault{std::move(what)};
 }
 
-std::string Hex(std::uint32_t value) {
-  std::array<char, 16> text{};
-  std::snprintf(text.data(), text.size(), "0x%08x", value);
+std::string Hex(std::uint64_t value) {
+  std::array<char, 24> text{};
+  std::snprintf(text.data(), text.size(), "0x%016llx", static_cast<unsigned long long>(value));
   return text.data();
 }
 
@@ -127,9 +125,8 @@ using OriginSetter = BOOL (*)(HDC, int, int, POINT*);
 
 class Script {
  public:
-  Script(std::span<const std::uint8_t> input, Issued& issued)
+  explicit Script(std::span<const std::uint8_t> input)
       : reader_(input),
-        issued_(issued),
         quota_before_(gdi::ObjectQuota()),
         count_before_(gdi::LiveObjectCount()),
         quota_(quota_before_),
@@ -170,14 +167,13 @@ class Script {
   void Origin(const char* call, OriginSetter set, POINT& model);
   SIZE Get(ExtentGetter get) const;
   HGDIOBJ Resolve(const HandlePick& pick) const;
-  bool Accept(HGDIOBJ made, bool valid, std::uint64_t& issued, const char* call) const;
+  bool Accept(HGDIOBJ made, bool valid, const char* call) const;
   Box DeviceBoxOf(const std::array<std::int32_t, 4>& corners) const;
   std::int64_t PenMargin() const;
   void CheckDrawing(const char* call, const Box& figure);
   void CheckState() const;
 
   ScriptReader reader_;
-  Issued& issued_;
   GuardedSurface surface_;
   const std::size_t quota_before_;
   const std::size_t count_before_;
@@ -216,7 +212,7 @@ bool Script::Open() {
   const RECT clip{edges[0], edges[1], edges[2], edges[3]};
   dc_ = gdi::CreateSurfaceDC(surface_.View(), clip, dpi_);
   const HGDIOBJ made{dc_.value};
-  if (!Accept(made, true, issued_.contexts, "CreateSurfaceDC")) return false;
+  if (!Accept(made, true, "CreateSurfaceDC")) return false;
   objects_.Made(made, {KnownObject::kContext});
   clip_ = Intersect({clip.left, clip.top, clip.right, clip.bottom}, GuardedSurface::Bounds());
   CheckState();
@@ -328,7 +324,7 @@ void Script::MakePen() {
   const auto [style, width, color] = *args;
   const HPEN pen = CreatePen(style, width, static_cast<COLORREF>(color));
   const bool valid = style >= PS_SOLID && style <= PS_NULL;
-  if (Accept(pen, valid, issued_.pens, "CreatePen")) {
+  if (Accept(pen, valid, "CreatePen")) {
     objects_.Made(pen, {KnownObject::kPen, false, true, style, width});
   }
 }
@@ -337,7 +333,7 @@ void Script::MakeBrush() {
   const auto color = reader_.Int();
   if (!color) return;
   const HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(*color));
-  if (Accept(brush, true, issued_.brushes, "CreateSolidBrush")) {
+  if (Accept(brush, true, "CreateSolidBrush")) {
     objects_.Made(brush, {KnownObject::kBrush});
   }
 }
@@ -413,7 +409,9 @@ HGDIOBJ Script::Resolve(const HandlePick& pick) const {
   const auto nth = [&](const std::vector<HGDIOBJ>& objects) {
     return objects.empty() ? HGDIOBJ{} : objects[pick.which % objects.size()];
   };
-  const auto near = [&](std::uint32_t value) { return HGDIOBJ{value ^ (1u << pick.which)}; };
+  const auto near = [&](std::uint64_t value) {
+    return HGDIOBJ{value ^ (std::uint64_t{1} << pick.which)};
+  };
   switch (pick.what) {
     case HandlePick::kLive:
       return nth(objects_.MadeLive());
@@ -443,17 +441,16 @@ HGDIOBJ Script::Resolve(const HandlePick& pick) const {
 
 // Whether `made` is a new object; an object only where the arguments are
 // good and the quota has room, and never a handle handed out before.
-bool Script::Accept(HGDIOBJ made, bool valid, std::uint64_t& issued, const char* call) const {
+bool Script::Accept(HGDIOBJ made, bool valid, const char* call) const {
   const bool room = objects_.LiveCount() < quota_;
   const std::string name(call);
   if (!made) {
-    if (valid && room && issued < kSerialsPerKind) Fail(name + " refused with room in the quota");
+    if (valid && room) Fail(name + " refused with room in the quota");
     return false;
   }
   if (!valid) Fail(name + " made an object of bad arguments");
   if (!room) Fail(name + " made an object past the quota");
   if (objects_.Find(made)) Fail(name + " handed out " + Hex(made.value) + " again");
-  ++issued;
   return true;
 }
 
@@ -489,8 +486,8 @@ void Script::CheckState() const {
 
 }  // namespace
 
-ScriptOutcome RunDrawingScript(std::span<const std::uint8_t> input, Issued& issued) {
-  Script script(input, issued);
+ScriptOutcome RunDrawingScript(std::span<const std::uint8_t> input) {
+  Script script(input);
   try {
     script.Run();
   } catch (const Fault& fault) {

@@ -28,21 +28,11 @@
 // The run ends at the first call whose arguments run out.
 namespace fuzz {
 
-// Objects of each kind made in this process. The handle table never hands a
-// serial out twice, so once a kind's serials are used up it refuses even
-// with room in the quota.
-struct Issued {
-  std::uint64_t pens = 0;
-  std::uint64_t brushes = 0;
-  std::uint64_t contexts = 0;
-};
-
 struct ScriptOutcome {
   std::string fault;  // the first rule broken; empty if none
   int calls = 0;      // calls made after the context
 };
 
-// `issued` carries on from run to run in one process.
-ScriptOutcome RunDrawingScript(std::span<const std::uint8_t> input, Issued& issued);
+ScriptOutcome RunDrawingScript(std::span<const std::uint8_t> input);
 
 }  // namespace fuzz

@@ -44,7 +44,7 @@ class ObjectModel {
   HGDIOBJ Newest() const { return newest_; }
 
  private:
-  std::unordered_map<std::uint32_t, KnownObject> known_;
+  std::unordered_map<std::uint64_t, KnownObject> known_;
   std::vector<HGDIOBJ> made_;
   std::vector<HGDIOBJ> deleted_;
   HGDIOBJ newest_;

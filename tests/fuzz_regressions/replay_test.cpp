@@ -53,8 +53,7 @@ class Replay : public ::testing::TestWithParam<std::string> {};
 TEST_P(Replay, KeepsEveryRule) {
   const std::vector<std::uint8_t> input = Bytes(GetParam());
   ASSERT_FALSE(input.empty()) << GetParam();
-  fuzz::Issued issued;
-  const fuzz::ScriptOutcome outcome = fuzz::RunDrawingScript(input, issued);
+  const fuzz::ScriptOutcome outcome = fuzz::RunDrawingScript(input);
   EXPECT_EQ(outcome.fault, "");
   // A seed that no longer reaches its calls would pass while testing nothing.
   if (fs::path(GetParam()).parent_path() == fs::path(FUZZ_CORPUS)) {

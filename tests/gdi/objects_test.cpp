@@ -126,12 +126,12 @@ TEST_F(Objects, CreatePenRefusesUnknownStyles) {
 
 TEST_F(Objects, PaintingInALoopLeavesTheCountAndNeverReusesAHandle) {
   const std::size_t live = gdi::LiveObjectCount();
-  std::set<std::uint32_t> seen;
+  std::set<std::uint64_t> seen;
   for (int i = 0; i < 200; ++i) {
     const HPEN pen = CreatePen(PS_DASH, 1, RGB(0, 0, 255));
     const HBRUSH brush = CreateSolidBrush(RGB(0, 255, 0));
     const HDC dc = gdi::CreateSurfaceDC(display::Surface{}, RECT{}, 96);
-    for (const std::uint32_t value : {pen.value, brush.value, dc.value}) {
+    for (const std::uint64_t value : {pen.value, brush.value, dc.value}) {
       EXPECT_TRUE(seen.insert(value).second) << value;
     }
     SelectObject(dc, pen);

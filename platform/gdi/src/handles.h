@@ -9,25 +9,25 @@
 // serials only grow, no handle comes back once it is gone.
 namespace gdi {
 
-enum class HandleKind : std::uint32_t { kNone = 0, kPen = 1, kBrush = 2, kDc = 3, kStock = 15 };
+enum class HandleKind : std::uint64_t { kNone = 0, kPen = 1, kBrush = 2, kDc = 3, kStock = 15 };
 
-inline constexpr int kKindShift = 28;
-inline constexpr std::uint32_t kSerialMask = (std::uint32_t{1} << kKindShift) - 1;
-inline constexpr std::uint32_t kLastSerial = kSerialMask;
+inline constexpr int kKindShift = 60;
+inline constexpr std::uint64_t kSerialMask = (std::uint64_t{1} << kKindShift) - 1;
+inline constexpr std::uint64_t kLastSerial = kSerialMask;
 
-constexpr std::uint32_t MakeHandle(HandleKind kind, std::uint32_t serial) {
-  return static_cast<std::uint32_t>(kind) << kKindShift | (serial & kSerialMask);
+constexpr std::uint64_t MakeHandle(HandleKind kind, std::uint64_t serial) {
+  return static_cast<std::uint64_t>(kind) << kKindShift | (serial & kSerialMask);
 }
-constexpr HandleKind KindOf(std::uint32_t handle) {
+constexpr HandleKind KindOf(std::uint64_t handle) {
   return static_cast<HandleKind>(handle >> kKindShift);
 }
-constexpr std::uint32_t SerialOf(std::uint32_t handle) {
+constexpr std::uint64_t SerialOf(std::uint64_t handle) {
   return handle & kSerialMask;
 }
 
 // A stock object's serial is its GetStockObject id.
 constexpr HGDIOBJ StockHandle(int id) {
-  return HGDIOBJ{MakeHandle(HandleKind::kStock, static_cast<std::uint32_t>(id))};
+  return HGDIOBJ{MakeHandle(HandleKind::kStock, static_cast<std::uint64_t>(id))};
 }
 
 }  // namespace gdi

@@ -16,9 +16,15 @@ inline constexpr BOOL FALSE = 0;
 constexpr COLORREF RGB(int r, int g, int b) {
   return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }
-constexpr int GetRValue(COLORREF c) { return static_cast<int>(c & 0xFF); }
-constexpr int GetGValue(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int GetBValue(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int GetRValue(COLORREF c) {
+  return static_cast<int>(c & 0xFF);
+}
+constexpr int GetGValue(COLORREF c) {
+  return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int GetBValue(COLORREF c) {
+  return static_cast<int>((c >> 16) & 0xFF);
+}
 
 struct POINT {
   LONG x = 0;
@@ -41,17 +47,17 @@ struct RECT {
 };
 
 // Typed handles. A handle is an opaque number that the handle table hands
-// out once per run; 0 is NULL. Pens and brushes convert to the generic
-// object handle; the way back is explicit.
+// out once per run; 0 is NULL. 64 bits, so that a run never uses them up. Pens and brushes convert
+// to the generic object handle; the way back is explicit.
 struct HGDIOBJ {
-  std::uint32_t value = 0;
+  std::uint64_t value = 0;
   explicit operator bool() const { return value != 0; }
   friend bool operator==(HGDIOBJ, HGDIOBJ) = default;
 };
 
 template <class Tag>
 struct GdiHandle {
-  std::uint32_t value = 0;
+  std::uint64_t value = 0;
 
   constexpr GdiHandle() = default;
   constexpr explicit GdiHandle(HGDIOBJ object) : value(object.value) {}
@@ -64,7 +70,7 @@ using HPEN = GdiHandle<struct PenTag>;
 using HBRUSH = GdiHandle<struct BrushTag>;
 
 struct HDC {
-  std::uint32_t value = 0;
+  std::uint64_t value = 0;
   explicit operator bool() const { return value != 0; }
   friend bool operator==(HDC, HDC) = default;
 };
