@@ -5,8 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <ostream>
 #include <string>
 
 #include "support.h"
@@ -17,28 +16,6 @@ namespace {
 using display::Rect;
 using display::ShowState;
 using display::Size;
-
-struct Segment {
-  long bytes;
-  bool removed;  // marked for removal: goes with its last mapping
-};
-
-// The System V segments that `creator` made and that still exist.
-std::vector<Segment> SegmentsOf(pid_t creator) {
-  std::ifstream table("/proc/sysvipc/shm");
-  std::string line;
-  std::getline(table, line);  // the heading
-  std::vector<Segment> segments;
-  while (std::getline(table, line)) {
-    std::istringstream fields(line);
-    long key = 0, id = 0, bytes = 0;
-    pid_t pid = 0;
-    std::string perms;
-    fields >> key >> id >> perms >> bytes >> pid;
-    if (pid == creator) segments.push_back({bytes, (std::stol(perms, nullptr, 8) & 01000) != 0});
-  }
-  return segments;
-}
 
 // Shows a window and waits until the server draws it.
 void ShowAndWait(display::Display& screen, display::Window& window) {

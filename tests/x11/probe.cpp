@@ -73,6 +73,60 @@ void Probe::Cover(int x, int y, int width, int height) {
   XSync(display, False);
 }
 
+void Probe::Cover(unsigned long window, const display::Rect& area) {
+  ::Display* display = connection_->display;
+  int x = 0;
+  int y = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(display, window, DefaultRootWindow(display), area.left, area.top, &x, &y,
+                        &child);
+  Cover(x, y, area.right - area.left, area.bottom - area.top);
+}
+
+void Probe::SendExpose(unsigned long window, const display::Rect& area) {
+  ::Display* display = connection_->display;
+  XEvent event{};
+  event.xexpose.type = Expose;
+  event.xexpose.window = window;
+  event.xexpose.x = area.left;
+  event.xexpose.y = area.top;
+  event.xexpose.width = area.right - area.left;
+  event.xexpose.height = area.bottom - area.top;
+  XSendEvent(display, window, False, ExposureMask, &event);
+  XSync(display, False);
+}
+
+// Beyond a few dozen rectangles the server sends one Expose of their extents.
+int Probe::ExposeThroughHoles(unsigned long window, const std::vector<display::Rect>& areas) {
+  constexpr std::size_t kAtOnce = 25;
+  ::Display* display = connection_->display;
+  // Exposes go to every client that selected them, the window's owner too.
+  XSelectInput(display, window, ExposureMask);
+  for (std::size_t first = 0; first < areas.size(); first += kAtOnce) {
+    for (std::size_t i = first; i < std::min(first + kAtOnce, areas.size()); ++i) {
+      const display::Rect& area = areas[i];
+      XCreateWindow(display, window, area.left, area.top,
+                    static_cast<unsigned>(area.right - area.left),
+                    static_cast<unsigned>(area.bottom - area.top), 0, CopyFromParent, InputOutput,
+                    CopyFromParent, 0, nullptr);
+    }
+    XMapSubwindows(display, window);
+    XDestroySubwindows(display, window);
+  }
+  XSync(display, False);
+  int count = 0;
+  XEvent event;
+  while (XCheckTypedWindowEvent(display, window, Expose, &event)) ++count;
+  XSelectInput(display, window, NoEventMask);
+  XSync(display, False);
+  return count;
+}
+
+void Probe::Destroy(unsigned long window) {
+  XDestroyWindow(connection_->display, window);
+  XSync(connection_->display, False);
+}
+
 // A window manager may drop the map requests that come while it starts, so
 // the window is mapped again until one is honoured.
 bool Probe::Managed() {

@@ -2,6 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "display/display.h"
 
 // Another client on the same server, doing what a window manager or a
 // neighbour window would.
@@ -20,6 +23,16 @@ class Probe {
   bool PingAnswered(unsigned long window, long time);
   // Maps a window over the area of the root and takes it away again.
   void Cover(int x, int y, int width, int height);
+  // The same over `area` of `window`, in its client coordinates.
+  void Cover(unsigned long window, const display::Rect& area);
+  // Sends `window` a synthetic Expose of `area`.
+  void SendExpose(unsigned long window, const display::Rect& area);
+  // Lays child windows of its own inside `window` over `areas` and takes
+  // them away again, a few in each request, so that the server exposes each
+  // area by itself. Returns how many Exposes it sent `window`.
+  int ExposeThroughHoles(unsigned long window, const std::vector<display::Rect>& areas);
+  // Destroys another client's window, as a neighbour may.
+  void Destroy(unsigned long window);
   // Whether a window manager takes a window of ours in hand.
   bool Managed();
 

@@ -1,44 +1,32 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
+#include <signal.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "probe.h"
+#include "program_run.h"
 #include "support.h"
 
-// The program binary on a real X server, as a user runs it.
+// The program binary on a real X server: how it starts, what it shows, how
+// it ends.
 namespace x11test {
 namespace {
 
 using namespace std::chrono_literals;
 using ::testing::HasSubstr;
 
-class X11Program : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "x11-program-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+unsigned long Number(const std::string& id) {
+  return std::stoul(id, nullptr, 16);
+}
 
-  Child Start(const XServer& server, std::vector<std::string> args) {
-    args.insert(args.begin(), VARNHOLT_DEMO);
-    return Child(args, server.Name(), Errors());
-  }
-  std::string Errors() const { return folder_ / "stderr"; }
-  std::string ErrorText() const {
-    std::ifstream in(Errors());
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  std::filesystem::path folder_;
-};
+bool HasState(const XServer& server, const std::string& id, const std::string& state) {
+  return Property(server, id, "WM_STATE").find("window state: " + state) != std::string::npos;
+}
 
 TEST_F(X11Program, ShowsItsCaption) {
   XServer server;
@@ -50,21 +38,42 @@ TEST_F(X11Program, ShowsItsCaption) {
 }
 
 // The same picture as the in-memory screen's, on the screen and in its own
-// screenshot.
+// screenshot, whatever server it is given.
 TEST_F(X11Program, DrawsWhatTheOffscreenRunDraws) {
-  const std::string offscreen = folder_ / "offscreen.png";
-  const std::string onScreen = folder_ / "x11.png";
-  XServer server;
-  Child reference = Start(server, {"--offscreen", "--size", "400x300", "--screenshot", offscreen});
-  ASSERT_EQ(reference.Exit(10s), 0) << ErrorText();
-  const std::vector<std::uint32_t> expected = PngPixels(offscreen);
-  ASSERT_EQ(expected.size(), 400u * 300u);
-
-  Child program = Start(server, {"--size", "400x300", "--screenshot", onScreen});
-  const std::string id = WindowId(server, "Varnholt demo");
-  EXPECT_TRUE(Eventually([&] { return ScreenPixels(server, id) == expected; }));
-  EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(onScreen); }));
-  EXPECT_EQ(PngPixels(onScreen), expected);
+  const std::vector<std::uint32_t> at96 = OffscreenPicture({"--size", "400x300"});
+  ASSERT_EQ(at96.size(), 400u * 300u);
+  struct Case {
+    const char* server;
+    ServerConfig config;
+    std::string resources;           // loaded with xrdb before the start
+    std::vector<std::string> asked;  // what the offscreen run must be told to match
+  } cases[] = {
+      {"plain", {}, "", {}},
+      {"without MIT-SHM", {.sharedMemory = false}, "", {}},
+      {"16 bits deep, so through its 32-bit visual", {.depth = 16}, "", {}},
+      {"Xft.dpi 144", {}, "Xft.dpi: 144", {"--dpi", "144"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.server);
+    std::vector<std::uint32_t> expected = at96;
+    if (!c.asked.empty()) {
+      std::vector<std::string> args = c.asked;
+      args.insert(args.end(), {"--size", "400x300"});
+      expected = OffscreenPicture(args);
+      EXPECT_NE(expected, at96) << "the metric figures follow the resolution";
+    }
+    XServer server(c.config);
+    if (!c.resources.empty()) {
+      server.Tool("printf '%s\\n' '" + c.resources + "' | xrdb -nocpp -load -");
+    }
+    const std::string onScreen = folder_ / ("x11-" + std::to_string(++n) + ".png");
+    Child program = Start(server, {"--size", "400x300", "--screenshot", onScreen});
+    const std::string id = WindowId(server, "Varnholt demo");
+    EXPECT_TRUE(Eventually([&] { return ScreenPixels(server, id) == expected; }));
+    EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(onScreen); }));
+    EXPECT_EQ(PngPixels(onScreen), expected);
+  }
 }
 
 TEST_F(X11Program, OpensMinimisedOrMaximisedAsAsked) {
@@ -72,8 +81,7 @@ TEST_F(X11Program, OpensMinimisedOrMaximisedAsAsked) {
   {
     Child program = Start(server, {"--show", "minimized"});
     const std::string id = WindowId(server, "Varnholt demo");
-    EXPECT_TRUE(Eventually(
-        [&] { return Property(server, id, "WM_STATE").find("Iconic") != std::string::npos; }));
+    EXPECT_TRUE(Eventually([&] { return HasState(server, id, "Iconic"); }));
   }
   Child program = Start(server, {"--show", "maximized"});
   const std::string id = WindowId(server, "Varnholt demo");
@@ -84,14 +92,40 @@ TEST_F(X11Program, OpensMinimisedOrMaximisedAsAsked) {
   }));
 }
 
+// A minimised start is never exposed; restored, it still shows the figures.
+TEST_F(X11Program, ShowsTheFiguresWhenAMinimisedStartIsRestored) {
+  const std::vector<std::uint32_t> expected = OffscreenPicture({"--size", "400x300"});
+  XServer server({.windowManager = true});
+  for (const char* restore : {"wmctrl -i -a", "xdotool windowmap"}) {
+    SCOPED_TRACE(restore);
+    Child program = Start(server, {"--show", "minimized", "--size", "400x300"});
+    const std::string id = WindowId(server, "Varnholt demo");
+    ASSERT_TRUE(Eventually([&] { return HasState(server, id, "Iconic"); }));
+    server.Tool(std::string(restore) + " " + id);
+    ASSERT_TRUE(Eventually([&] { return HasState(server, id, "Normal"); }));
+    EXPECT_TRUE(Eventually([&] { return ScreenPixels(server, id) == expected; }));
+  }
+}
+
+// Destroyed by another client, the window is gone as if closed: WM_DESTROY
+// quits with 0, and the run's own requests on it raise no X error.
 TEST_F(X11Program, EndsWith0WhenTheWindowIsClosedOrDestroyed) {
   XServer server({.windowManager = true});
-  for (const char* how : {"wmctrl -c 'Varnholt demo'", "xdotool windowclose"}) {
-    SCOPED_TRACE(how);
+  Probe probe(server.Name());
+  struct Case {
+    const char* how;
+    std::function<void(const std::string& id)> end;
+  } cases[] = {
+      {"closed through the window manager",
+       [&](const std::string& id) { server.Tool("wmctrl -i -c " + id); }},
+      {"destroyed by another client", [&](const std::string& id) { probe.Destroy(Number(id)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
     Child program = Start(server, {});
     const std::string id = WindowId(server, "Varnholt demo");
-    ASSERT_TRUE(Eventually([&] { return !Unset(Property(server, id, "WM_STATE")); }));
-    server.Tool(std::string(how) + (how[0] == 'x' ? " " + id : ""));
+    ASSERT_TRUE(Eventually([&] { return HasState(server, id, "Normal"); }));
+    c.end(id);
     EXPECT_EQ(program.Exit(5s), 0);
     EXPECT_EQ(ErrorText(), "");
   }
@@ -107,6 +141,27 @@ TEST_F(X11Program, EndsWith1AndOneLineWhenTheDisplayIsLost) {
     Lose(server, loss, WindowId(server, "Varnholt demo"));
     EXPECT_EQ(program.Exit(5s), 1);
     EXPECT_EQ(ErrorText(), "varnholt-demo: lost the connection to display '" + name + "'\n");
+  }
+}
+
+// A segment is marked for removal once both sides have it, so it goes with
+// the run however the run ends.
+TEST_F(X11Program, LeavesNoSharedMemorySegmentBehind) {
+  XServer server;
+  Probe probe(server.Name());
+  for (const bool killed : {false, true}) {
+    SCOPED_TRACE(killed ? "killed with SIGKILL" : "closed");
+    Child program = Start(server, {"--size", "400x300"});
+    const pid_t pid = program.Pid();
+    const std::string id = WindowId(server, "Varnholt demo");
+    EXPECT_TRUE(Eventually([&] { return !SegmentsOf(pid).empty(); })) << "shares memory";
+    if (killed) {
+      program.Kill(SIGKILL);
+    } else {
+      probe.SendProtocol(Number(id), "WM_DELETE_WINDOW", 0);
+      EXPECT_EQ(program.Exit(5s), 0);
+    }
+    EXPECT_TRUE(Eventually([&] { return SegmentsOf(pid).empty(); }));
   }
 }
 

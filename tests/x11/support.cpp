@@ -5,9 +5,18 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+namespace display {
+
+void PrintTo(const Rect& rect, std::ostream* out) {
+  *out << "(" << rect.left << ", " << rect.top << ")-(" << rect.right << ", " << rect.bottom << ")";
+}
+
+}  // namespace display
 
 namespace x11test {
 namespace {
@@ -89,7 +98,8 @@ bool Unset(const std::string& printed) {
 }
 
 std::vector<std::uint32_t> ScreenPixels(const XServer& server, const std::string& id) {
-  return FromRgb(server.Tool("import -window " + id + " -depth 8 rgb:-"));
+  const CommandResult result = server.Run("import -window " + id + " -depth 8 rgb:- 2>/dev/null");
+  return result.status == 0 ? FromRgb(result.out) : std::vector<std::uint32_t>{};
 }
 
 std::vector<std::uint32_t> PngPixels(const std::string& path) {
@@ -122,6 +132,22 @@ void Lose(XServer& server, Loss loss, const std::string& id) {
       server.Tool("xdotool windowkill " + id);
       break;
   }
+}
+
+std::vector<Segment> SegmentsOf(pid_t creator) {
+  std::ifstream table("/proc/sysvipc/shm");
+  std::string line;
+  std::getline(table, line);  // the heading
+  std::vector<Segment> segments;
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    long key = 0, id = 0, bytes = 0;
+    pid_t pid = 0;
+    std::string perms;
+    fields >> key >> id >> perms >> bytes >> pid;
+    if (pid == creator) segments.push_back({bytes, (std::stol(perms, nullptr, 8) & 01000) != 0});
+  }
+  return segments;
 }
 
 std::uint32_t Pattern(int x, int y) {

@@ -1,13 +1,21 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "display/display.h"
 #include "x_server.h"
+
+namespace display {
+// For the tests' messages: (left, top)-(right, bottom).
+void PrintTo(const Rect& rect, std::ostream* out);
+}  // namespace display
 
 // What the X11 tests share: a sink that records, waiting, reading back.
 namespace x11test {
@@ -45,7 +53,8 @@ std::string Property(const XServer& server, const std::string& id, const std::st
 // Whether xprop printed that the property is not set.
 bool Unset(const std::string& printed);
 
-// What the server shows in the window, 0x00RRGGBB, row by row.
+// What the server shows in the window, 0x00RRGGBB, row by row; none while
+// it cannot be read (not viewable, say).
 std::vector<std::uint32_t> ScreenPixels(const XServer& server, const std::string& id);
 // A PNG file's pixels, 0x00RRGGBB, row by row.
 std::vector<std::uint32_t> PngPixels(const std::string& path);
@@ -54,6 +63,13 @@ std::vector<std::uint32_t> PngPixels(const std::string& path);
 enum class Loss { kServerEnded, kServerKilled, kClientKilled };
 const char* Describe(Loss loss);
 void Lose(XServer& server, Loss loss, const std::string& id);
+
+struct Segment {
+  long bytes;
+  bool removed;  // marked for removal: goes with its last mapping
+};
+// The System V shared-memory segments that `creator` made and that still exist.
+std::vector<Segment> SegmentsOf(pid_t creator);
 
 // Every pixel different from its neighbours, every channel its own.
 std::uint32_t Pattern(int x, int y);

@@ -90,8 +90,24 @@ Child::~Child() {
 void Child::Kill(int signal) {
   if (pid_ <= 0) return;
   kill(pid_, signal);
+  kill(pid_, SIGCONT);  // a stopped process acts on nothing else
+  if (Exit(std::chrono::seconds(5))) return;
+  kill(pid_, SIGKILL);
   waitpid(pid_, nullptr, 0);
   pid_ = -1;
+}
+
+bool Child::Stop() {
+  if (pid_ <= 0) return false;
+  kill(pid_, SIGSTOP);
+  int status = 0;
+  if (waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status)) return true;
+  pid_ = -1;
+  return false;
+}
+
+void Child::Continue() {
+  if (pid_ > 0) kill(pid_, SIGCONT);
 }
 
 std::optional<int> Child::Exit(std::chrono::milliseconds limit) {

@@ -36,7 +36,13 @@ class Child {
   ~Child();
 
   pid_t Pid() const { return pid_; }
+  // Sends `signal`, and SIGCONT so that a stopped child acts on it; one
+  // that it does not end gets SIGKILL a few seconds later. Reaps it.
   void Kill(int signal);
+  // Holds it still, as a busy or swapped-out process is, until Continue;
+  // false if it ended instead.
+  bool Stop();
+  void Continue();
   // Its exit status, if it ends within `limit`; a signal counts as 128 + it.
   std::optional<int> Exit(std::chrono::milliseconds limit);
 

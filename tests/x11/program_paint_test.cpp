@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "probe.h"
+#include "program_run.h"
+#include "support.h"
+
+// What the program paints again, and when, as the server changes its
+// window: seen on the screen and in the trace's BeginPaint lines.
+namespace x11test {
+namespace {
+
+using namespace std::chrono_literals;
+using display::Rect;
+
+Rect Union(const Rect& a, const Rect& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+bool Within(const Rect& inner, const Rect& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+// A traced run on a server with no window manager, its first picture shown
+// and every paint it owed done. Its height cuts off figure 1's bottom edge,
+// so that a larger size has more to show than the first paint drew.
+class X11Repaint : public X11Program {
+ protected:
+  void SetUp() override {
+    X11Program::SetUp();
+    program_ = Start(server_, {"--trace", "--size", "360x290"});
+    id_ = WindowId(server_, "Varnholt demo");
+    picture_ = OffscreenPicture({"--size", "360x290"});
+    ASSERT_TRUE(Eventually([&] { return ScreenPixels(server_, id_) == picture_; }));
+    PaintsUntilSettled(Paints().size(), {0, 0, 360, 290});
+  }
+
+  unsigned long Id() const { return std::stoul(id_, nullptr, 16); }
+
+  // The paints from the `from`th on, once the program has done all it was
+  // sent. Settled is when an Expose of one pixel of `within`, sent last,
+  // comes back as a paint of that pixel alone: anything still due would
+  // have joined it. Those probes' own paints are left out.
+  std::vector<Rect> PaintsUntilSettled(std::size_t from, const Rect& within) {
+    std::vector<Rect> sentinels;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    for (int k = 0; std::chrono::steady_clock::now() < deadline; ++k) {
+      const int x = within.left + k % (within.right - within.left);
+      const Rect pixel{x, within.top, x + 1, within.top + 1};
+      sentinels.push_back(pixel);
+      probe_.SendExpose(Id(), pixel);
+      // A sentinel that joined something due is no longer alone: try another.
+      const auto tryUntil = std::min(deadline, std::chrono::steady_clock::now() + 2s);
+      while (std::chrono::steady_clock::now() < tryUntil) {
+        const std::vector<Rect> paints = Paints();
+        if (paints.size() > from && paints.back() == pixel) {
+          std::vector<Rect> owed(paints.begin() + static_cast<std::ptrdiff_t>(from), paints.end());
+          std::erase_if(owed, [&](const Rect& r) {
+            return std::find(sentinels.begin(), sentinels.end(), r) != sentinels.end();
+          });
+          return owed;
+        }
+        std::this_thread::sleep_for(10ms);
+      }
+    }
+    const std::vector<Rect> paints = Paints();
+    ADD_FAILURE() << "never a paint of one Expose's pixel alone; the last was "
+                  << (paints.empty() ? "none" : ::testing::PrintToString(paints.back()));
+    return {};
+  }
+
+  XServer server_;
+  Probe probe_{server_.Name()};
+  Child program_;
+  std::string id_;
+  std::vector<std::uint32_t> picture_;
+};
+
+// The figures are placed from the client area's top-left corner, so a new
+// size shows what a run at that size shows, pixel for pixel. Smaller first,
+// to cut figures off, then larger, where they must be whole again.
+TEST_F(X11Repaint, AResizeMovesNoFigure) {
+  for (const display::Size size :
+       {display::Size{250, 180}, display::Size{520, 430}, display::Size{401, 299}}) {
+    const std::string wxh = std::to_string(size.width) + "x" + std::to_string(size.height);
+    SCOPED_TRACE(wxh);
+    const std::vector<std::uint32_t> expected = OffscreenPicture({"--size", wxh});
+    server_.Tool("xdotool windowsize " + id_ + " " + std::to_string(size.width) + " " +
+                 std::to_string(size.height));
+    EXPECT_TRUE(Eventually([&] { return ScreenPixels(server_, id_) == expected; }));
+  }
+}
+
+// The server paints an uncovered part white; the program paints that part,
+// and only that, again.
+TEST_F(X11Repaint, UncoveringPaintsWhatWasCoveredAndNoMore) {
+  const Rect covered{250, 200, 350, 280};  // across figure 1's and figure 4's right edges
+  const std::size_t before = Paints().size();
+  probe_.Cover(Id(), covered);
+  EXPECT_TRUE(Eventually([&] { return ScreenPixels(server_, id_) == picture_; }));
+  const std::vector<Rect> paints = PaintsUntilSettled(before, covered);
+  ASSERT_FALSE(paints.empty());
+  Rect painted = paints.front();
+  for (const Rect& paint : paints) {
+    EXPECT_TRUE(Within(paint, covered)) << ::testing::PrintToString(paint);
+    painted = Union(painted, paint);
+  }
+  EXPECT_EQ(painted, covered);
+}
+
+// WM_PAINT comes only when the queue holds nothing else, so whatever one
+// Dispatch drains is one paint, of the bounding box of all it invalidated.
+// The program is held still while a thousand holes are uncovered, so that
+// all their Exposes wait on its connection, and are read in one go, when it
+// runs on. (Synthetic Exposes would not do: the server writes each one by
+// itself, and a connection holds only a few hundred such writes, so they
+// are read, and painted, in a few goes.)
+TEST_F(X11Repaint, AThousandExposesReadAtOnceAreOnePaint) {
+  std::vector<Rect> holes;
+  for (int row = 0; row < 20; ++row) {
+    for (int column = 0; column < 50; ++column) {
+      const int x = 10 + column * 4;
+      const int y = 40 + row * 5;
+      holes.push_back({x, y, x + 3, y + 4});  // none touches another
+    }
+  }
+  const Rect box{10, 40, 10 + 49 * 4 + 3, 40 + 19 * 5 + 4};
+  const std::size_t before = Paints().size();
+  ASSERT_TRUE(program_.Stop());
+  ASSERT_EQ(probe_.ExposeThroughHoles(Id(), holes), 1000);
+  program_.Continue();
+  EXPECT_TRUE(Eventually([&] { return ScreenPixels(server_, id_) == picture_; }));
+  EXPECT_EQ(PaintsUntilSettled(before, box), std::vector<Rect>{box});
+}
+
+}  // namespace
+}  // namespace x11test
