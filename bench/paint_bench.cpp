@@ -35,8 +35,7 @@ void Paint(benchmark::State& state, const RECT* area) {
 // Erase, the five figures, EndPaint, over the whole client area.
 void BM_PaintFull(benchmark::State& state) {
   Paint(state, nullptr);
-  state.SetBytesProcessed(state.iterations() *
-                          static_cast<std::int64_t>(BytesOf(SizeOf(state))));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(BytesOf(SizeOf(state))));
 }
 BENCHMARK(BM_PaintFull)->Args({640, 480})->Args({1920, 1080})->Args({3840, 2160})->Apply(Spread);
 

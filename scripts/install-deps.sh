@@ -4,9 +4,11 @@
 # something is missing.
 set -euo pipefail
 
-build=(cmake g++ make pkg-config libx11-dev libxext-dev libpng-dev)
-test=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev valgrind
-      xvfb openbox xdotool wmctrl x11-utils x11-xserver-utils x11-apps imagemagick procps)
+# The default build has the tests and benchmarks in it too.
+build=(cmake g++ make pkg-config libx11-dev libxext-dev libxdamage-dev libpng-dev
+       libgtest-dev libbenchmark-dev)
+test=(clang libclang-rt-14-dev valgrind procps
+      xvfb openbox xdotool wmctrl x11-utils x11-xserver-utils x11-apps imagemagick)
 
 wanted=("${build[@]}")
 if [[ "${1:-}" == "--test" ]]; then wanted+=("${test[@]}"); fi
