@@ -13,11 +13,13 @@ std::unique_ptr<BackBuffer> MakeBackBuffer(Connection& connection, Size size) {
   std::unique_ptr<BackBuffer> buffer;
   if (connection.SharesMemory()) buffer = MakeSharedBuffer(connection, size);
   if (!buffer) buffer = MakeHeapBuffer(connection, size);
-  const Surface pixels = buffer->Pixels();
+  return buffer;
+}
+
+void FillWhite(const Surface& pixels) {
   for (int y = 0; y < pixels.height; ++y) {
     std::fill_n(pixels.Row(y), pixels.width, 0x00FFFFFFu);
   }
-  return buffer;
 }
 
 }  // namespace display::x11

@@ -19,9 +19,10 @@ class BackBuffer {
   virtual void Put(::Window window, GC gc, const Rect& area) = 0;
 };
 
-// In memory shared with the server where it can be, else on our heap; white.
-// Throws Error when neither can be had.
+// In memory shared with the server where it can be, else on our heap; its
+// pixels are undefined until filled. Throws Error when neither can be had.
 std::unique_ptr<BackBuffer> MakeBackBuffer(Connection& connection, Size size);
+void FillWhite(const Surface& pixels);
 
 // Null when the server cannot map a segment of ours.
 std::unique_ptr<BackBuffer> MakeSharedBuffer(Connection& connection, Size size);

@@ -2,8 +2,7 @@
 
 #include <X11/Xresource.h>
 
-#include <charconv>
-#include <cmath>
+#include <algorithm>
 #include <memory>
 #include <type_traits>
 
@@ -23,16 +22,23 @@ std::string_view Trimmed(std::string_view text) {
 
 }  // namespace
 
+// Digits, then a point and more digits if any, read in integers: neither
+// the locale's decimal comma nor the floating-point library comes into it,
+// and so the program needs no libm.
 std::optional<int> ParseDpi(std::string_view text) {
   text = Trimmed(text);
-  double value = 0;
-  // from_chars, unlike strtod, ignores the locale's decimal comma.
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value))
-    return std::nullopt;
-  const double rounded = std::floor(value + 0.5);
-  if (rounded < 24 || rounded > 2400) return std::nullopt;
-  return static_cast<int>(rounded);
+  const auto point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction = point == std::string_view::npos ? "" : text.substr(point + 1);
+  const auto digits = [](std::string_view part) {
+    return std::ranges::all_of(part, [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (whole.empty() || !digits(whole) || !digits(fraction)) return std::nullopt;
+  int value = 0;
+  for (const char c : whole) value = std::min(value * 10 + (c - '0'), 100000);
+  if (!fraction.empty() && fraction.front() >= '5') ++value;  // halves up
+  if (value < 24 || value > 2400) return std::nullopt;
+  return value;
 }
 
 std::optional<int> ResourceDpi(::Display* display) {

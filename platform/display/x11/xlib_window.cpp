@@ -72,7 +72,9 @@ void XlibWindow::Release() {
 }
 
 Surface XlibWindow::Pixels() {
-  return buffer_->Pixels();
+  const Surface pixels = buffer_->Pixels();
+  if (std::exchange(blank_, false)) FillWhite(pixels);
+  return pixels;
 }
 
 Size XlibWindow::ClientSize() const {
@@ -107,6 +109,7 @@ void XlibWindow::Hide() {
 void XlibWindow::Present(const Rect& area) {
   presented_ = true;
   if (!Usable()) return;
+  Pixels();  // a buffer never drawn into shows white too
   const Rect clipped = Clipped(area, ClientSize());
   if (Empty(clipped)) return;
   if (connection().Visual().depth != 32) {
@@ -123,6 +126,7 @@ void XlibWindow::Present(const Rect& area) {
 void XlibWindow::Resize(Size client) {
   // The old buffer stays until the new one exists.
   buffer_ = MakeBackBuffer(connection(), Clamped(client));
+  blank_ = true;
 }
 
 }  // namespace display::x11

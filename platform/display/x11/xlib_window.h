@@ -45,6 +45,10 @@ class XlibWindow final : public Window {
 
   std::shared_ptr<Context> context_;
   std::unique_ptr<BackBuffer> buffer_;
+  // White from its first use on, not from its making: that comes after the
+  // map, while the window manager frames the window, and touching a fresh
+  // segment's pages first costs milliseconds.
+  bool blank_ = true;
   ::Window id_ = 0;
   GC gc_ = nullptr;
   bool withdrawn_ = true;

@@ -1,5 +1,6 @@
 #include "spans.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cwchar>
 
@@ -10,8 +11,14 @@ namespace {
 // without reading them first; a loop of vector stores cannot, and falls
 // behind by a tenth on a full surface.
 static_assert(sizeof(wchar_t) == sizeof(Pixel), "wmemset must store whole pixels");
+constexpr std::ptrdiff_t kShortSpan = 16;
 
 void FillSpan(Pixel* start, std::ptrdiff_t count, Pixel pixel) {
+  // An outline's spans are a pixel or a few wide: stores beat a call.
+  if (count < kShortSpan) {
+    std::fill_n(start, count, pixel);
+    return;
+  }
   std::wmemset(reinterpret_cast<wchar_t*>(start), static_cast<wchar_t>(pixel),
                static_cast<std::size_t>(count));
 }
