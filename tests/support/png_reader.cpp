@@ -2,11 +2,16 @@
 
 #include <png.h>
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
-#include "scratch_dir.h"
-
 namespace {
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // IHDR is the first chunk: signature (8), length (4), type (4), width (4),
 // height (4), then bit depth and colour type.
