@@ -12,10 +12,10 @@ repetitions=${2:-10}
 source "$here/lib/x_session.sh"
 
 bench=$build/bench/varnholt-bench
-for tool in "$bench" Xvfb xdpyinfo; do
-  command -v "$tool" >/dev/null || { echo "ratios.sh: $tool is missing" >&2; exit 1; }
-done
-[[ $repetitions =~ ^[1-9][0-9]*$ ]] || { echo "ratios.sh: REPETITIONS must be a positive number" >&2; exit 2; }
+x_require ratios.sh "$bench" Xvfb xdpyinfo
+# One repetition makes no median, and every ratio would read as NaN.
+[[ $repetitions =~ ^[1-9][0-9]*$ && $repetitions -ge 2 ]] ||
+  { echo "ratios.sh: REPETITIONS must be a whole number of at least 2" >&2; exit 2; }
 
 work=$(mktemp -d)
 trap 'x_stop; rm -rf "$work"' EXIT

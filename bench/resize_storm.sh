@@ -12,9 +12,7 @@ resizes=${2:-500}
 source "$here/lib/x_session.sh"
 
 demo=$build/varnholt-demo
-for tool in "$demo" Xvfb openbox xdotool xwininfo xev import compare stdbuf; do
-  command -v "$tool" >/dev/null || { echo "resize_storm.sh: $tool is missing" >&2; exit 1; }
-done
+x_require resize_storm.sh "$demo" Xvfb openbox xdotool xwininfo xev import compare stdbuf
 [[ $resizes =~ ^[1-9][0-9]*$ ]] || { echo "resize_storm.sh: RESIZES must be a positive number" >&2; exit 2; }
 
 work=$(mktemp -d)

@@ -17,10 +17,8 @@ declare -A command=(
   [xlogo]="xlogo -geometry 768x576"
 )
 order=(floor demo xlogo)
-for tool in "$timer" "$build/bench/varnholt-floor" "$build/varnholt-demo" xlogo Xvfb openbox \
-  xdpyinfo wmctrl; do
-  command -v "$tool" >/dev/null || { echo "startup.sh: $tool is missing" >&2; exit 1; }
-done
+x_require startup.sh "$timer" "$build/bench/varnholt-floor" "$build/varnholt-demo" xlogo Xvfb \
+  openbox xdpyinfo wmctrl
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "startup.sh: ROUNDS must be a positive number" >&2; exit 2; }
 
 work=$(mktemp -d)
