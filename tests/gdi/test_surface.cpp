@@ -42,8 +42,10 @@ TestSurface::TestSurface(int width, int height, const RECT& clip, int dpi, int m
       stride_(width + margin),
       memory_(static_cast<std::size_t>(stride_ * (height + 1)), kCanary),
       dc_() {
-  Clear();
-  dc_ = gdi::CreateSurfaceDC(display::Surface{memory_.data(), width, height, stride_}, clip, dpi);
+  for (int y = 0; y < height_; ++y) {
+    std::fill_n(memory_.begin() + y * stride_, width_, kPaper);
+  }
+  dc_ = gdi::CreateSurfaceDC(View(), clip, dpi);
 }
 
 std::uint32_t TestSurface::At(int x, int y) const {
@@ -66,10 +68,20 @@ bool TestSurface::CanariesIntact() const {
   return true;
 }
 
+display::Surface TestSurface::View() {
+  return {memory_.data(), width_, height_, stride_};
+}
+
+// Through a context of its own, as any other drawer would: written behind the
+// drawing layer's back, the paper could pass for what the test's context
+// stored there before.
 void TestSurface::Clear() {
-  for (int y = 0; y < height_; ++y) {
-    std::fill_n(memory_.begin() + y * stride_, width_, kPaper);
-  }
+  const RECT all{0, 0, width_, height_};
+  const HDC painter = gdi::CreateSurfaceDC(View(), all, 96);
+  const HBRUSH paper = CreateSolidBrush(RGB(kPaper >> 16, (kPaper >> 8) & 0xFF, kPaper & 0xFF));
+  FillRect(painter, &all, paper);
+  DeleteObject(paper);
+  DeleteDC(painter);
 }
 
 ScopedPen::ScopedPen(HDC dc, int style, int width, COLORREF color)

@@ -47,7 +47,10 @@ class TestSurface {
   std::vector<std::uint32_t> Pixels() const;
   std::vector<std::string> Picture() const { return PictureOf(Pixels(), width_); }
   bool CanariesIntact() const;
+  // Paper again, everywhere.
   void Clear();
+  // The pixels, for more contexts on them.
+  display::Surface View();
 
  private:
   int width_;

@@ -4,6 +4,7 @@
 #include "display/surface.h"
 #include "gdi/gdi.h"
 #include "handles.h"
+#include "known_fill.h"
 #include "mapping.h"
 
 namespace gdi {
@@ -22,6 +23,7 @@ struct DeviceContext {
   DeviceBox clip;  // within the surface
   int dpi = 96;
   DcState state;
+  KnownFill known;
 };
 
 }  // namespace gdi

@@ -36,11 +36,11 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     return trace::List(gdi::DcName(dc), trace::Int(left), trace::Int(top), trace::Int(right),
                        trace::Int(bottom));
   });
-  const gdi::DeviceContext* context = gdi::Objects().FindDc(dc);
+  gdi::DeviceContext* context = gdi::Objects().DrawingDc(dc);
   if (!context) return call.Returns(FALSE, trace::Int);
   const gdi::DcState& state = context->state;
   const gdi::DeviceBox box = gdi::BoxBetween(state.mapping, {left, top}, {right, bottom});
-  gdi::DrawRectangle(CanvasOf(*context), box, StrokeOf(state),
+  gdi::DrawRectangle(CanvasOf(*context), context->known, box, StrokeOf(state),
                      FillOf(*gdi::Objects().FindBrush(state.brush)));
   return call.Returns(TRUE, [&](BOOL done) {
     return trace::Int(done) + " " + gdi::MapModeName(state.mapping.mode) + " device " +
@@ -49,11 +49,11 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
 }
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
-  const gdi::DeviceContext* context = gdi::Objects().FindDc(dc);
+  gdi::DeviceContext* context = gdi::Objects().DrawingDc(dc);
   const gdi::Brush* fill = gdi::Objects().FindBrush(brush);
   if (!context || !rect || !fill) return 0;
   const gdi::DeviceBox box =
       gdi::BoxBetween(context->state.mapping, {rect->left, rect->top}, {rect->right, rect->bottom});
-  if (fill->color) gdi::FillBox(CanvasOf(*context), box, gdi::ToPixel(*fill->color));
+  if (fill->color) context->known.Fill(CanvasOf(*context), box, gdi::ToPixel(*fill->color));
   return 1;
 }

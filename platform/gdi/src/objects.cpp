@@ -58,6 +58,12 @@ DeviceContext* ObjectTable::FindDc(HDC dc) {
   return it == live_.end() ? nullptr : std::get_if<DeviceContext>(&it->second.object);
 }
 
+DeviceContext* ObjectTable::DrawingDc(HDC dc) {
+  DeviceContext* context = FindDc(dc);
+  if (context && std::exchange(last_drawing_, dc) != dc) context->known.Forget();
+  return context;
+}
+
 DWORD ObjectTable::TypeOf(HGDIOBJ object) const {
   if (FindPen(object)) return OBJ_PEN;
   if (FindBrush(object)) return OBJ_BRUSH;

@@ -28,6 +28,9 @@ class ObjectTable {
   const Pen* FindPen(HGDIOBJ object) const;
   const Brush* FindBrush(HGDIOBJ object) const;
   DeviceContext* FindDc(HDC dc);
+  // `dc` about to draw. What it knew of its pixels is forgotten if another
+  // context drew last: that one may share them.
+  DeviceContext* DrawingDc(HDC dc);
 
   // OBJ_PEN, OBJ_BRUSH, OBJ_DC, or 0.
   DWORD TypeOf(HGDIOBJ object) const;
@@ -59,6 +62,7 @@ class ObjectTable {
   std::unordered_map<std::uint64_t, Entry> live_;
   std::array<std::uint64_t, 4> issued_{};  // serials handed out, by kind
   std::size_t quota_ = kDefaultObjectQuota;
+  HDC last_drawing_{};
 };
 
 ObjectTable& Objects();

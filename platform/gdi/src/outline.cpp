@@ -109,24 +109,30 @@ void DrawDashedEdge(const Canvas& canvas, const Edge& edge, const Dashes& dashes
   }
 }
 
+void DrawBand(const Canvas& canvas, const DeviceBox& box, std::int64_t width, Pixel color) {
+  for (const DeviceBox& part : BandOf(box, width)) FillBox(canvas, part, color);
+}
+
+}  // namespace
+
 // [L - a, R + a) x [T - a, B + a) less [L + 1 + b, R - 1 - b) x
 // [T + 1 + b, B - 1 - b), with a + b = width - 1 and the odd pixel inside.
-void DrawBand(const Canvas& canvas, const DeviceBox& box, std::int64_t width, Pixel color) {
+std::array<DeviceBox, 4> BandOf(const DeviceBox& box, std::int64_t width) {
   const std::int64_t a = (width - 1) / 2;
   const std::int64_t b = width - 1 - a;
   const DeviceBox outer{box.left - a, box.top - a, box.right + a, box.bottom + a};
   const DeviceBox inner{box.left + 1 + b, box.top + 1 + b, box.right - 1 - b, box.bottom - 1 - b};
-  if (inner.Empty()) {
-    FillBox(canvas, outer, color);
-    return;
-  }
-  FillBox(canvas, {outer.left, outer.top, outer.right, inner.top}, color);
-  FillBox(canvas, {outer.left, inner.bottom, outer.right, outer.bottom}, color);
-  FillBox(canvas, {outer.left, inner.top, inner.left, inner.bottom}, color);
-  FillBox(canvas, {inner.right, inner.top, outer.right, inner.bottom}, color);
+  if (inner.Empty()) return {outer};
+  return {{{outer.left, outer.top, outer.right, inner.top},
+           {outer.left, inner.bottom, outer.right, outer.bottom},
+           {outer.left, inner.top, inner.left, inner.bottom},
+           {inner.right, inner.top, outer.right, inner.bottom}}};
 }
 
-}  // namespace
+std::array<DeviceBox, 4> OutlineArea(const DeviceBox& box, const Stroke& stroke) {
+  if (stroke.style == PS_NULL) return {};
+  return BandOf(box, stroke.width);
+}
 
 void DrawOutline(const Canvas& canvas, const DeviceBox& box, const Stroke& stroke) {
   if (stroke.style == PS_NULL) return;

@@ -12,7 +12,8 @@ HDC CreateSurfaceDC(const display::Surface& surface, const RECT& clip, int dpi) 
   const DeviceBox bounds =
       surface.pixels ? DeviceBox{0, 0, surface.width, surface.height} : DeviceBox{};
   const DeviceBox wanted{clip.left, clip.top, clip.right, clip.bottom};
-  return Objects().Add(DeviceContext{surface, Intersect(wanted, bounds), dpi, DcState{}});
+  return Objects().Add(
+      DeviceContext{surface, Intersect(wanted, bounds), dpi, DcState{}, KnownFill{}});
 }
 
 void SetObjectQuota(std::size_t quota) {
