@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 
 #include "display/display.h"
 #include "display/surface.h"
+#include "png_library.h"
 #include "png_reader.h"
 #include "scratch_dir.h"
 
@@ -156,6 +158,28 @@ TEST_F(WritePngFailureTest, ReportsAFailedWrite) {
   }
   const FileSizeLimit limit(8192);
   ExpectFailure(noise.View(), "shot.png", "shot.png", Reason(EFBIG));
+}
+
+// How a write fails when libpng is missing, or what is found is not libpng.
+TEST(PngLibraryTest, NamesWhatIsMissingInOneLine) {
+  const struct {
+    std::string soname;
+    std::string start;
+  } cases[] = {
+      {"libvarnholt-absent.so.0", "libvarnholt-absent.so.0: "},
+      // Loads, but holds none of libpng's functions.
+      {"libc.so.6", "libc.so.6 has no png_"},
+  };
+  for (const auto& c : cases) {
+    try {
+      const display::PngLibrary library(c.soname);
+      ADD_FAILURE() << c.soname << " loaded";
+    } catch (const std::runtime_error& error) {
+      const std::string message = error.what();
+      EXPECT_TRUE(message.starts_with(c.start)) << message;
+      EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+  }
 }
 
 }  // namespace

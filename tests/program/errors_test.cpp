@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <png.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -73,6 +75,30 @@ TEST(RunTime, UnwritableScreenshotIsExitOneAndLeavesTheFileAlone) {
   }
   std::ifstream in(file);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+  std::filesystem::remove_all(dir);
+}
+
+// The program loads libpng only to write a screenshot; one that cannot be
+// loaded fails that write alone.
+TEST(RunTime, ABrokenLibpngFailsOnlyTheScreenshotWithOneLine) {
+  const auto dir = std::filesystem::temp_directory_path() / "varnholt-broken-libpng";
+  std::filesystem::create_directories(dir);
+  const std::string soname = "libpng" + std::to_string(PNG_LIBPNG_VER_DLLNUM) + ".so." +
+                             std::to_string(PNG_LIBPNG_VER_SONUM);
+  std::ofstream(dir / soname) << "not a library";
+  ASSERT_EQ(::setenv("LD_LIBRARY_PATH", dir.c_str(), 1), 0);
+  const auto shot = dir / "shot.png";
+  const Outcome failed = RunProgram({"--offscreen", "--screenshot", shot.string()});
+  const Outcome plain = RunProgram({"--offscreen"});
+  ::unsetenv("LD_LIBRARY_PATH");
+  EXPECT_EQ(failed.exitCode, 1);
+  const auto lines = Lines(failed.err);
+  ASSERT_EQ(lines.size(), 1u) << failed.err;
+  EXPECT_TRUE(
+      lines[0].starts_with("varnholt-demo: cannot write screenshot '" + shot.string() + "': "))
+      << lines[0];
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "a file was left";
+  EXPECT_EQ(plain.exitCode, 0) << plain.err;
   std::filesystem::remove_all(dir);
 }
 

@@ -12,33 +12,44 @@
 
 #include "atomic_file.h"
 #include "display/display.h"
+#include "png_library.h"
 
 namespace display {
 
 namespace {
 
 // What libpng needs while it writes, and what it leaves behind when it fails.
+// libpng hands its callbacks nothing but its own struct; getting a pointer of
+// ours back out of it takes a libpng function, which the callbacks could only
+// reach through that pointer. So they find the encoding in progress here.
 struct Encoding {
-  std::FILE* file = nullptr;
+  Encoding(const PngFunctions& lib, std::FILE* file) : lib(lib), file(file) { current = this; }
+  Encoding(const Encoding&) = delete;
+  Encoding& operator=(const Encoding&) = delete;
+  ~Encoding() { current = nullptr; }
+
+  static inline thread_local Encoding* current = nullptr;
+
+  const PngFunctions& lib;
+  std::FILE* file;
   int write_errno = 0;
   char message[128] = {};
 };
 
-// libpng leaves through here by longjmp, so nothing on the way may need a
-// destructor.
-[[noreturn]] void OnError(png_structp png, png_const_charp message) {
-  auto* encoding = static_cast<Encoding*>(png_get_error_ptr(png));
-  std::snprintf(encoding->message, sizeof encoding->message, "%s", message);
-  png_longjmp(png, 1);
+// Leaves by longjmp, so nothing on the way may need a destructor.
+void OnError(png_structp png, png_const_charp message) {
+  Encoding& encoding = *Encoding::current;
+  std::snprintf(encoding.message, sizeof encoding.message, "%s", message);
+  encoding.lib.longjmp(png, 1);
 }
 
 void OnWarning(png_structp, png_const_charp) {}
 
 void OnWrite(png_structp png, png_bytep data, png_size_t length) {
-  auto* encoding = static_cast<Encoding*>(png_get_io_ptr(png));
-  if (std::fwrite(data, 1, length, encoding->file) != length) {
-    encoding->write_errno = errno;
-    png_error(png, "write failed");
+  Encoding& encoding = *Encoding::current;
+  if (std::fwrite(data, 1, length, encoding.file) != length) {
+    encoding.write_errno = errno;
+    encoding.lib.error(png, "write failed");
   }
 }
 
@@ -47,20 +58,23 @@ void OnFlush(png_structp) {}
 
 class PngWriter {
  public:
-  explicit PngWriter(Encoding& encoding)
-      : png_(png_create_write_struct(PNG_LIBPNG_VER_STRING, &encoding, OnError, OnWarning)),
-        info_(png_ ? png_create_info_struct(png_) : nullptr) {
-    if (png_) png_set_write_fn(png_, &encoding, OnWrite, OnFlush);
+  explicit PngWriter(const Encoding& encoding)
+      : lib_(encoding.lib),
+        png_(lib_.create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning)),
+        info_(png_ ? lib_.create_info_struct(png_) : nullptr) {
+    if (png_) lib_.set_write_fn(png_, nullptr, OnWrite, OnFlush);
   }
   PngWriter(const PngWriter&) = delete;
   PngWriter& operator=(const PngWriter&) = delete;
-  ~PngWriter() { png_destroy_write_struct(&png_, &info_); }
+  ~PngWriter() { lib_.destroy_write_struct(&png_, &info_); }
 
   bool Ready() const { return info_ != nullptr; }
+  const PngFunctions& Lib() const { return lib_; }
   png_structp Png() const { return png_; }
   png_infop Info() const { return info_; }
 
  private:
+  const PngFunctions& lib_;
   png_structp png_;
   png_infop info_;
 };
@@ -76,21 +90,22 @@ void ToRgb(const std::uint32_t* pixels, int width, png_bytep rgb) {
 // False when libpng failed. `row` holds one row of RGB; it is made by the
 // caller because a longjmp out of here would skip its destructor.
 bool Encode(const PngWriter& writer, const Surface& surface, png_bytep row) {
+  const PngFunctions& lib = writer.Lib();
   png_structp png = writer.Png();
-  if (setjmp(png_jmpbuf(png))) return false;
-  png_set_IHDR(png, writer.Info(), static_cast<png_uint_32>(surface.width),
+  if (setjmp(*lib.set_longjmp_fn(png, std::longjmp, sizeof(std::jmp_buf)))) return false;
+  lib.set_IHDR(png, writer.Info(), static_cast<png_uint_32>(surface.width),
                static_cast<png_uint_32>(surface.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   // Screenshots are mostly flat colour: run-length deflate of unfiltered rows
   // is four times faster than the default and the file barely larger.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_set_compression_strategy(png, Z_RLE);
-  png_write_info(png, writer.Info());
+  lib.set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  lib.set_compression_strategy(png, Z_RLE);
+  lib.write_info(png, writer.Info());
   for (int y = 0; y < surface.height; ++y) {
     ToRgb(surface.Row(y), surface.width, row);
-    png_write_row(png, row);
+    lib.write_row(png, row);
   }
-  png_write_end(png, nullptr);
+  lib.write_end(png, nullptr);
   return true;
 }
 
@@ -113,9 +128,9 @@ std::string Printable(const std::string& path) {
 
 void WriteFile(const Surface& surface, const std::string& path) {
   if (const char* reason = Unwritable(surface)) throw std::runtime_error(reason);
+  const PngLibrary library;
   AtomicFile file(path);
-  Encoding encoding;
-  encoding.file = file.Stream();
+  Encoding encoding(library.Functions(), file.Stream());
   const PngWriter writer(encoding);
   if (!writer.Ready()) throw std::runtime_error("out of memory");
   std::vector<png_byte> row(static_cast<std::size_t>(surface.width) * 3);
