@@ -15,9 +15,12 @@ void BM_FillSurface(benchmark::State& state) {
   display::Bitmap bitmap(size.width, size.height, 0);
   const RECT all{0, 0, size.width, size.height};
   const HDC dc = gdi::CreateSurfaceDC(bitmap.View(), all, 96);
-  const HBRUSH white{GetStockObject(WHITE_BRUSH)};
+  // Two colours in turn: a context skips a fill that repeats what it stored.
+  const HBRUSH brushes[] = {HBRUSH{GetStockObject(WHITE_BRUSH)},
+                            HBRUSH{GetStockObject(BLACK_BRUSH)}};
+  int turn = 0;
   for (auto _ : state) {
-    FillRect(dc, &all, white);
+    FillRect(dc, &all, brushes[turn ^= 1]);
     benchmark::ClobberMemory();
   }
   DeleteDC(dc);

@@ -29,6 +29,13 @@ void FillBox(const Canvas& canvas, const DeviceBox& box, Pixel pixel) {
   const DeviceBox area = Intersect(box, canvas.clip);
   if (area.Empty()) return;
   const std::ptrdiff_t width = area.right - area.left;
+  // Whole rows without a gap between them are one span, which the C library
+  // can store the way memset stores a large block.
+  if (width == canvas.surface.stride) {
+    FillSpan(canvas.surface.Row(static_cast<int>(area.top)), width * (area.bottom - area.top),
+             pixel);
+    return;
+  }
   for (auto y = static_cast<int>(area.top); y < area.bottom; ++y) {
     FillSpan(canvas.surface.Row(y) + area.left, width, pixel);
   }
