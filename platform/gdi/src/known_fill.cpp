@@ -14,26 +14,33 @@ void KnownFill::Fill(const Canvas& canvas, const DeviceBox& box, Pixel pixel) {
   const DeviceBox area = Intersect(box, canvas.clip);
   if (area.Empty()) return;
   if (pixel == pixel_ && !box_.Empty() && Contains(box_, area)) {
-    for (int i = 0; i < touched_count_; ++i) FillBox(canvas, Intersect(area, touched_[i]), pixel);
+    for (const DeviceBox& touched : touched_) FillBox(canvas, Intersect(area, touched), pixel);
     return;
   }
   FillBox(canvas, area, pixel);
   if (box_.Empty() || Contains(area, box_)) {
     box_ = area;
     pixel_ = pixel;
-    touched_count_ = 0;
+    touched_.clear();
   } else if (pixel != pixel_) {
     Touch(area);
   }
 }
 
 void KnownFill::Touch(const DeviceBox& box) {
-  if (box_.Empty() || Intersect(box, box_).Empty()) return;
-  if (touched_count_ == kMaxTouched) {
+  const DeviceBox part = Intersect(box, box_);
+  if (part.Empty()) return;
+  if (touched_.size() == kMaxTouched) {
     Forget();
     return;
   }
-  touched_[touched_count_++] = box;
+  if (touched_.empty()) touched_.reserve(kMaxTouched);
+  touched_.push_back(part);
+}
+
+void KnownFill::Forget() {
+  box_ = {};
+  touched_.clear();
 }
 
 }  // namespace gdi

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <array>
+#include <cstddef>
+#include <vector>
 
 #include "coords.h"
 #include "spans.h"
@@ -19,15 +20,16 @@ class KnownFill {
   // Something may have been stored in `box`, in any colour.
   void Touch(const DeviceBox& box);
 
-  void Forget() { box_ = {}; }
+  void Forget();
 
  private:
-  static constexpr int kMaxTouched = 32;
+  static constexpr std::size_t kMaxTouched = 32;
 
   DeviceBox box_;
   Pixel pixel_ = 0;
-  std::array<DeviceBox, kMaxTouched> touched_{};
-  int touched_count_ = 0;
+  // Within box_. On the heap, because every object in the handle table takes
+  // the room of a context.
+  std::vector<DeviceBox> touched_;
 };
 
 }  // namespace gdi
