@@ -17,15 +17,6 @@ x_stop() {
   for pid in "${x_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${x_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   x_pids=()
-
-# Ends the script with exit 1 unless every tool is there; `name` speaks.
-x_require() {
-  local name=$1 tool
-  shift
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null || { echo "$name: $tool is missing" >&2; exit 1; }
-  done
-}
 }
 
 # Polls `command` every 10 ms for up to 5 s while process `pid` lives.
