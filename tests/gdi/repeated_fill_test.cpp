@@ -13,6 +13,7 @@
 
 namespace {
 
+using gdi_test::ColorOf;
 using gdi_test::kBlack;
 using gdi_test::kBlue;
 using gdi_test::kPaper;
@@ -22,10 +23,6 @@ using gdi_test::PictureOf;
 using gdi_test::ScopedPen;
 using gdi_test::TestSurface;
 using Picture = std::vector<std::string>;
-
-constexpr COLORREF ColorOf(std::uint32_t pixel) {
-  return RGB(pixel >> 16, (pixel >> 8) & 0xFF, pixel & 0xFF);
-}
 
 // Every pixel stored one by one, clipped.
 class PlainPainter {

@@ -78,7 +78,7 @@ display::Surface TestSurface::View() {
 void TestSurface::Clear() {
   const RECT all{0, 0, width_, height_};
   const HDC painter = gdi::CreateSurfaceDC(View(), all, 96);
-  const HBRUSH paper = CreateSolidBrush(RGB(kPaper >> 16, (kPaper >> 8) & 0xFF, kPaper & 0xFF));
+  const HBRUSH paper = CreateSolidBrush(ColorOf(kPaper));
   FillRect(painter, &all, paper);
   DeleteObject(paper);
   DeleteDC(painter);

@@ -21,6 +21,11 @@ inline constexpr std::uint32_t kGreen = 0x00FF00;
 inline constexpr std::uint32_t kBlue = 0x0000FF;
 inline constexpr std::uint32_t kMagenta = 0xFF00FF;
 
+// The colour that stores as `pixel`.
+constexpr COLORREF ColorOf(std::uint32_t pixel) {
+  return RGB(pixel >> 16, (pixel >> 8) & 0xFF, pixel & 0xFF);
+}
+
 // A pixel as a character: '.' paper, '#' black, 'w' white, 'r' red,
 // 'g' green, 'b' blue, 'm' magenta, '?' anything else.
 char Glyph(std::uint32_t pixel);
