@@ -14,9 +14,8 @@ std::string Text(display::Size size) {
 HWND StartProgram(display::Size asked) {
   CWinApp* app = AfxGetApp();
   if (app == nullptr) throw std::runtime_error("the program has no application object");
-  app->m_nCmdShow = SW_SHOWNORMAL;
-  if (!app->InitInstance() || app->m_pMainWnd == nullptr) {
-    throw std::runtime_error("the program's main window could not be created");
+  if (!afx::StartApplication(*app, SW_SHOWNORMAL)) {
+    throw std::runtime_error("the program's InitInstance declined to start");
   }
   const HWND hwnd = app->m_pMainWnd->GetSafeHwnd();
   RECT client{};
@@ -32,7 +31,7 @@ HWND StartProgram(display::Size asked) {
 }  // namespace
 
 ProgramWindow::ProgramWindow(const display::Options& options)
-    : session_(user::SessionOptions{options}), hwnd_(StartProgram(options.size)) {}
+    : session_(user::SessionOptions{.display = options}), hwnd_(StartProgram(options.size)) {}
 
 ProgramWindow::~ProgramWindow() {
   if (IsWindow(hwnd_)) DestroyWindow(hwnd_);

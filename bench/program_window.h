@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "afx/session.h"
 #include "display/display.h"
 #include "user/session.h"
 
@@ -32,7 +33,7 @@ class ProgramWindow {
   bool AwaitPaint(std::chrono::milliseconds limit);
 
  private:
-  user::Session session_;
+  afx::Session session_;
   HWND hwnd_;
 };
 

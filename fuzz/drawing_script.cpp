@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gdi/gdi.h"
+#include "gdi/session.h"
 #include "gdi/surface_dc.h"
 #include "guarded_surface.h"
 #include "object_model.h"
@@ -126,11 +127,7 @@ using OriginSetter = BOOL (*)(HDC, int, int, POINT*);
 class Script {
  public:
   explicit Script(std::span<const std::uint8_t> input)
-      : reader_(input),
-        quota_before_(gdi::ObjectQuota()),
-        count_before_(gdi::LiveObjectCount()),
-        quota_(quota_before_),
-        objects_(count_before_) {}
+      : reader_(input), objects_(0) {}
   Script(const Script&) = delete;
   Script& operator=(const Script&) = delete;
   ~Script() { Release(); }
@@ -173,11 +170,12 @@ class Script {
   void CheckDrawing(const char* call, const Box& figure);
   void CheckState() const;
 
+  // Each script a run of its own: handles count from 1, the quota is the
+  // default until the script sets it.
+  gdi::Session session_;
   ScriptReader reader_;
   GuardedSurface surface_;
-  const std::size_t quota_before_;
-  const std::size_t count_before_;
-  std::size_t quota_;
+  std::size_t quota_ = gdi::kDefaultObjectQuota;
   ObjectModel objects_;
   ContextModel context_;
   HDC dc_;
@@ -222,7 +220,6 @@ bool Script::Open() {
 // Everything made goes, checked; the count must then be where it started
 // and nothing outside the clip touched.
 void Script::Finish() {
-  gdi::SetObjectQuota(quota_before_);
   ExpectObject("SelectObject", SelectObject(dc_, GetStockObject(BLACK_PEN)), context_.pen);
   ExpectObject("SelectObject", SelectObject(dc_, GetStockObject(WHITE_BRUSH)), context_.brush);
   for (const HGDIOBJ object : std::vector(objects_.MadeLive())) {
@@ -231,18 +228,15 @@ void Script::Finish() {
     objects_.Deleted(object);
   }
   if (!DeleteDC(std::exchange(dc_, HDC{}))) Fail("DeleteDC failed");
-  if (gdi::LiveObjectCount() != count_before_) {
-    Fail("the end: " + std::to_string(gdi::LiveObjectCount()) + " live objects, not " +
-         std::to_string(count_before_));
+  if (gdi::LiveObjectCount() != 0) {
+    Fail("the end: " + std::to_string(gdi::LiveObjectCount()) + " live objects, not 0");
   }
   const std::string stray = surface_.StrayChangesSinceStart(clip_);
   if (!stray.empty()) Fail("the end: something " + stray);
 }
 
-// After a fault: whatever is left goes, unchecked, so that later runs in the
-// process start clean.
+// After a fault: whatever is left goes, unchecked, before the session does.
 void Script::Release() {
-  gdi::SetObjectQuota(quota_before_);
   if (!dc_) return;
   SelectObject(dc_, GetStockObject(BLACK_PEN));
   SelectObject(dc_, GetStockObject(WHITE_BRUSH));
@@ -396,7 +390,7 @@ void Script::Quota() {
   const auto quota = reader_.Int();
   if (!quota) return;
   quota_ = static_cast<std::uint32_t>(*quota) % 16;
-  gdi::SetObjectQuota(quota_);
+  session_.SetObjectQuota(quota_);
 }
 
 SIZE Script::Get(ExtentGetter get) const {

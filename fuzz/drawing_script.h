@@ -23,7 +23,7 @@
 //     3 SetViewportOrgEx(x, y)     11 SetBkColor(color)
 //     4 SetWindowOrgEx(x, y)       12 FillRect(left, top, right, bottom, handle)
 //     5 Rectangle(l, t, r, b)      13 LPtoDP(x, y)
-//     6 CreatePen(style, width, color)  14 gdi::SetObjectQuota(n mod 16)
+//     6 CreatePen(style, width, color)  14 the session's quota := n mod 16
 //     7 CreateSolidBrush(color)
 // The run ends at the first call whose arguments run out.
 namespace fuzz {

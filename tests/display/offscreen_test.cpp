@@ -2,7 +2,6 @@
 #include <functional>
 #include <memory>
 #include <ostream>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,8 +10,6 @@
 
 #include "display/display.h"
 #include "display/offscreen.h"
-#include "png_reader.h"
-#include "scratch_dir.h"
 
 namespace {
 
@@ -28,46 +25,43 @@ enum class Kind { kExposed, kResized, kClose, kDestroyed };
 struct Event {
   Kind kind;
   const Window* window;
-  Size size;
+  display::Rect area;  // exposed, or the new size from (0, 0)
   friend bool operator==(const Event&, const Event&) = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Event& e) {
-  return out << "{" << static_cast<int>(e.kind) << ", " << e.window << ", " << e.size.width << "x"
-             << e.size.height << "}";
+  return out << "{" << static_cast<int>(e.kind) << ", " << e.window << ", (" << e.area.left << ", "
+             << e.area.top << ")-(" << e.area.right << ", " << e.area.bottom << ")}";
 }
 
-Event Resized(const Window& w, Size size) {
-  return {Kind::kResized, &w, size};
+Event Exposed(const Window& w, Size size) {
+  return {Kind::kExposed, &w, display::Whole(size)};
 }
-Event Close(const Window& w) {
-  return {Kind::kClose, &w, {}};
+Event Resized(const Window& w, Size size) {
+  return {Kind::kResized, &w, display::Whole(size)};
 }
 
 class Recorder final : public display::EventSink {
  public:
-  void Exposed(Window& w, const display::Rect&) override {
-    events.push_back({Kind::kExposed, &w, {}});
+  void Exposed(Window& w, const display::Rect& area) override {
+    events.push_back({Kind::kExposed, &w, area});
+    if (on_exposed) on_exposed(w);
   }
-  void Resized(Window& w, Size size) override { events.push_back({Kind::kResized, &w, size}); }
-  void CloseRequested(Window& w) override {
-    events.push_back(Close(w));
-    if (on_close) on_close(w);
-  }
+  void Resized(Window& w, Size size) override { events.push_back(::Resized(w, size)); }
+  void CloseRequested(Window& w) override { events.push_back({Kind::kClose, &w, {}}); }
   void Destroyed(Window& w) override { events.push_back({Kind::kDestroyed, &w, {}}); }
 
   std::vector<Event> Take() { return std::exchange(events, {}); }
 
   std::vector<Event> events;
-  std::function<void(Window&)> on_close;
+  std::function<void(Window&)> on_exposed;
 };
 
-std::unique_ptr<Display> OpenOffscreen(Size size = {}, int dpi = 0, std::string screenshot = {}) {
+std::unique_ptr<Display> OpenOffscreen(Size size = {}, int dpi = 0) {
   display::Options options;
   options.offscreen = true;
   options.dpi = dpi;
   options.size = size;
-  options.screenshot = std::move(screenshot);
   return display::Open(options);
 }
 
@@ -102,8 +96,7 @@ class OffscreenTest : public testing::Test {
  protected:
   std::unique_ptr<Window> Make(Size client) { return screen_->CreateWindow({"Test", client}); }
 
-  ScratchDir dir_;
-  std::unique_ptr<Display> screen_ = OpenOffscreen({}, 0, dir_ / "shot.png");
+  std::unique_ptr<Display> screen_ = OpenOffscreen();
   Recorder sink_;
 };
 
@@ -117,115 +110,69 @@ TEST_F(OffscreenTest, NewWindowIsWhiteAtItsSizeAndUnpresented) {
   EXPECT_EQ(display::PresentCount(*window), 0);
   window->Present({0, 0, 300, 200});
   EXPECT_EQ(display::PresentCount(*window), 1);
-  screen_->Dispatch(sink_, false);
+  EXPECT_FALSE(screen_->Dispatch(sink_, false));
   EXPECT_EQ(sink_.Take(), std::vector<Event>{});
   EXPECT_THROW(Make({-1, 10}), display::Error);
 }
 
-TEST_F(OffscreenTest, OnlyMaximisingResizesAndReportsItOnce) {
+// As an X server does: a window coming on the screen is exposed whole, one
+// growing to the screen is resized and exposed whole; a minimised or hidden
+// one is not exposed, and showing a shown window again exposes nothing.
+TEST_F(OffscreenTest, ShowingExposesAndMaximisingResizes) {
   const Size screen{1024, 768};
+  const Size small{300, 200};
+  using S = ShowState;
   const struct {
     Size client;
-    ShowState state;
+    std::vector<S> shows;
     Size after;
+    bool resized;
   } cases[] = {
-      {{300, 200}, ShowState::kNormal, {300, 200}},
-      {{300, 200}, ShowState::kMinimized, {300, 200}},
-      {{300, 200}, ShowState::kMaximized, screen},
-      {screen, ShowState::kMaximized, screen},
+      {small, {S::kNormal}, small, false},
+      {small, {S::kNormal, S::kNormal}, small, false},
+      {small, {S::kMinimized, S::kNormal}, small, false},
+      {small, {S::kMaximized}, screen, true},
+      {small, {S::kMaximized, S::kNormal}, screen, true},
+      {screen, {S::kMaximized}, screen, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.state));
+    SCOPED_TRACE(static_cast<int>(c.shows.front()) * 10 + static_cast<int>(c.shows.back()));
     const auto window = Make(c.client);
     window->Pixels().At(0, 0) = 0;
-    window->Show(c.state);
-    window->Hide();
+    for (const S state : c.shows) window->Show(state);
     EXPECT_EQ(window->ClientSize(), c.after);
     EXPECT_EQ(window->Pixels().width, c.after.width);
-    EXPECT_EQ(window->Pixels().height, c.after.height);
-
-    screen_->Dispatch(sink_, false);
-    screen_->Dispatch(sink_, false);
-    if (c.after == c.client) {
-      EXPECT_EQ(window->Pixels().At(0, 0), 0u) << "pixels kept";
-      EXPECT_EQ(sink_.Take(), std::vector<Event>{});
-    } else {
-      EXPECT_TRUE(AllWhite(window->Pixels()));
-      EXPECT_EQ(sink_.Take(), std::vector<Event>{Resized(*window, c.after)});
-    }
+    EXPECT_TRUE(screen_->Dispatch(sink_, true));
+    std::vector<Event> expected;
+    if (c.resized) expected.push_back(Resized(*window, c.after));
+    expected.push_back(Exposed(*window, c.after));
+    EXPECT_EQ(sink_.Take(), expected);
+    EXPECT_EQ(window->Pixels().At(0, 0), c.resized ? kWhite : 0u) << "pixels kept unless resized";
+    EXPECT_FALSE(screen_->Dispatch(sink_, true)) << "each once; a wait would never end";
   }
+  const auto window = Make(small);
+  window->Show(S::kMinimized);
+  EXPECT_FALSE(screen_->Dispatch(sink_, false));
+  window->Show(S::kNormal);
+  window->Hide();
+  window->Show(S::kNormal);
+  EXPECT_TRUE(screen_->Dispatch(sink_, false));
+  EXPECT_EQ(sink_.Take(), std::vector<Event>{Exposed(*window, small)});
 }
 
-TEST_F(OffscreenTest, IdleWritesTheFirstWindowThenAsksEveryWindowToCloseOnce) {
-  const auto first = Make({4, 3});
-  const auto second = Make({5, 5});
-  first->Pixels().At(1, 2) = 0x00102030;
-  second->Pixels().At(0, 0) = 0;
-
-  screen_->Dispatch(sink_, false);
-  EXPECT_EQ(dir_.Entries(), std::set<std::string>{}) << "not idle yet";
-  screen_->Dispatch(sink_, true);
-  EXPECT_EQ(sink_.Take(), (std::vector<Event>{Close(*first), Close(*second)}));
-
-  std::vector<std::uint32_t> expected(4 * 3, kWhite);
-  expected[2 * 4 + 1] = 0x00102030;
-  const PngImage shot = ReadPng(dir_ / "shot.png");
-  EXPECT_EQ(shot.width, 4);
-  EXPECT_EQ(shot.height, 3);
-  EXPECT_EQ(shot.pixels, expected);
-
-  EXPECT_THROW(screen_->Dispatch(sink_, true), display::Error);
-  EXPECT_EQ(sink_.Take(), std::vector<Event>{});
-}
-
-TEST_F(OffscreenTest, PendingResizeComesBeforeTheScreenshot) {
-  const auto window = Make({300, 200});
-  window->Show(ShowState::kMaximized);
-  screen_->Dispatch(sink_, true);
-  EXPECT_EQ(sink_.Take(), std::vector<Event>{Resized(*window, {1024, 768})});
-  EXPECT_EQ(dir_.Entries(), std::set<std::string>{});
-
-  screen_->Dispatch(sink_, true);
-  EXPECT_EQ(sink_.Take(), std::vector<Event>{Close(*window)});
-  EXPECT_EQ(ReadPng(dir_ / "shot.png").width, 1024);
-}
-
-TEST_F(OffscreenTest, ClosingOneWindowMayDestroyTheOthers) {
+TEST_F(OffscreenTest, TheSinkMayDestroyWindowsWhileTold) {
   auto first = Make({10, 10});
   auto second = Make({10, 10});
-  const Window* closed = first.get();
-  sink_.on_close = [&](Window&) {
+  first->Show(ShowState::kNormal);
+  second->Show(ShowState::kNormal);
+  const Window* told = first.get();
+  sink_.on_exposed = [&](Window&) {
     first.reset();
     second.reset();
   };
-  screen_->Dispatch(sink_, true);
-  EXPECT_EQ(sink_.Take(), std::vector<Event>{Close(*closed)});
-  EXPECT_THROW(screen_->Dispatch(sink_, true), display::Error);
-}
-
-TEST_F(OffscreenTest, WaitingWithNothingToReportThrows) {
-  try {
-    screen_->Dispatch(sink_, true);
-    ADD_FAILURE() << "no window, yet the wait returned";
-  } catch (const display::Error& error) {
-    EXPECT_STREQ(error.what(), "offscreen display: nothing left to wait for");
-  }
-  Make({10, 10}).reset();
-  EXPECT_THROW(screen_->Dispatch(sink_, true), display::Error);
-  EXPECT_EQ(sink_.Take(), std::vector<Event>{});
-}
-
-TEST_F(OffscreenTest, AFailedScreenshotEndsTheWaitBeforeAnyClose) {
-  screen_ = OpenOffscreen({}, 0, dir_ / "missing/shot.png");
-  const auto window = Make({10, 10});
-  try {
-    screen_->Dispatch(sink_, true);
-    ADD_FAILURE() << "no error";
-  } catch (const display::Error& error) {
-    EXPECT_EQ(error.what(), "cannot write screenshot '" + dir_ / "missing/shot.png" +
-                                "': No such file or directory");
-  }
-  EXPECT_EQ(sink_.Take(), std::vector<Event>{});
+  EXPECT_TRUE(screen_->Dispatch(sink_, true));
+  EXPECT_EQ(sink_.Take(), std::vector<Event>{Exposed(*told, {10, 10})});
+  EXPECT_FALSE(screen_->Dispatch(sink_, true));
 }
 
 TEST_F(OffscreenTest, AWindowMayOutliveItsDisplay) {

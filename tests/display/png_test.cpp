@@ -16,6 +16,7 @@
 #include <png.h>
 
 #include "display/display.h"
+#include "display/png.h"
 #include "display/surface.h"
 #include "png_library.h"
 #include "png_reader.h"
@@ -116,7 +117,7 @@ TEST_F(WritePngFailureTest, CannotPlaceTheFile) {
       {"sub", "sub", EISDIR},
       {"sub/", "sub/", EISDIR},
       // A message is one line, whatever the name holds.
-      {"missing\n/shot.png", "missing?/shot.png", ENOENT},
+      {"missing\n/shot.png", "missing\\x0a/shot.png", ENOENT},
   };
   for (const auto& c : cases) ExpectFailure(pixels_.View(), c.name, c.shown, Reason(c.error));
 }

@@ -56,12 +56,12 @@ TEST(CommandLine, GoodLinesGiveTheirConfig) {
       {{"--display=a=b"}, [](afx::Config& c) { c.display.name = "a=b"; }},
       {{"--offscreen"}, [](afx::Config& c) { c.display.offscreen = true; }},
       {{"--offscreen", "--offscreen"}, [](afx::Config& c) { c.display.offscreen = true; }},
-      {{"--screenshot", "out.png"}, [](afx::Config& c) { c.display.screenshot = "out.png"; }},
+      {{"--screenshot", "out.png"}, [](afx::Config& c) { c.screenshot = "out.png"; }},
       {{"--screenshot=/tmp/a b.png"},
-       [](afx::Config& c) { c.display.screenshot = "/tmp/a b.png"; }},
+       [](afx::Config& c) { c.screenshot = "/tmp/a b.png"; }},
       // The next argument is the value, whatever it looks like.
-      {{"--screenshot", "-"}, [](afx::Config& c) { c.display.screenshot = "-"; }},
-      {{"--screenshot", "--trace"}, [](afx::Config& c) { c.display.screenshot = "--trace"; }},
+      {{"--screenshot", "-"}, [](afx::Config& c) { c.screenshot = "-"; }},
+      {{"--screenshot", "--trace"}, [](afx::Config& c) { c.screenshot = "--trace"; }},
       {{"--trace"}, [](afx::Config& c) { c.trace = true; }},
       {{"--gdi-quota", "0"}, [](afx::Config& c) { c.gdiQuota = 0; }},
       {{"--gdi-quota=1000000"}, [](afx::Config& c) { c.gdiQuota = 1000000; }},
@@ -72,7 +72,7 @@ TEST(CommandLine, GoodLinesGiveTheirConfig) {
          c.display.offscreen = true;
          c.display.size = {2000, 1500};
          c.display.dpi = 192;
-         c.display.screenshot = "shot.png";
+         c.screenshot = "shot.png";
          c.trace = true;
          c.gdiQuota = 12;
          c.show = 3;
@@ -95,7 +95,7 @@ TEST(CommandLine, GoodLinesGiveTheirConfig) {
     EXPECT_EQ(got.display.dpi, want.display.dpi);
     EXPECT_EQ(got.display.size.width, want.display.size.width);
     EXPECT_EQ(got.display.size.height, want.display.size.height);
-    EXPECT_EQ(got.display.screenshot, want.display.screenshot);
+    EXPECT_EQ(got.screenshot, want.screenshot);
     EXPECT_EQ(got.trace, want.trace);
     EXPECT_EQ(got.gdiQuota, want.gdiQuota);
   }

@@ -1,11 +1,11 @@
-// The demonstration's five figures at 96 dpi.
+// The five logical rectangles of the demonstration, each under its mode, at
+// 96 dpi.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 
-#include "figures.h"
 #include "gdi/gdi.h"
 #include "gdi/surface_dc.h"
 #include "test_surface.h"
@@ -59,35 +59,6 @@ TEST(Figures, LandOnTheirDeviceBoxes) {
     Rectangle(s.dc(), f.logical.left, f.logical.top, f.logical.right, f.logical.bottom);
     EXPECT_EQ(InkBounds(s, gdi_test::kRed), f.device) << "mode " << f.mode;
   }
-}
-
-TEST(Figures, LaterFiguresCoverEarlierOnesTheSameOnEveryPaint) {
-  struct Spot {
-    int x;
-    int y;
-    char glyph;
-  };
-  const Spot spots[] = {
-      {4, 4, 'r'},     {10, 10, 'r'},   {11, 11, '.'},    // figure 2
-      {38, 38, 'b'},   {112, 60, 'b'},  {60, 112, 'b'},   // figure 3
-      {50, 50, 'w'},   {112, 40, 'w'},                    // ... under figure 5
-      {96, 96, 'm'},   {287, 287, 'm'}, {200, 96, 'm'},   // figure 4
-      {100, 100, 'w'}, {150, 100, 'w'}, {100, 150, 'w'},  // figure 1 under figure 4
-      {290, 100, '#'}, {299, 200, '#'}, {200, 299, '#'}, {300, 300, '.'},
-      {100, 30, 'b'},  {117, 30, 'b'},  {118, 30, 'w'},  {124, 30, 'b'},  // dashes 18/6
-  };
-  TestSurface s(320, 320, 96);
-  const std::size_t live = gdi::LiveObjectCount();
-  gdi_test::PaintFigures(s.dc());
-  for (const Spot& spot : spots) {
-    EXPECT_EQ(gdi_test::Glyph(s.At(spot.x, spot.y)), spot.glyph) << spot.x << ", " << spot.y;
-  }
-  EXPECT_EQ(gdi::LiveObjectCount(), live);
-
-  // The next paint gets a context of its own and draws the same.
-  TestSurface next(320, 320, 96);
-  gdi_test::PaintFigures(next.dc());
-  EXPECT_EQ(next.Pixels(), s.Pixels());
 }
 
 }  // namespace

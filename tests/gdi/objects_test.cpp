@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gdi/gdi.h"
+#include "gdi/session.h"
 #include "gdi/surface_dc.h"
 #include "test_surface.h"
 
@@ -15,8 +16,6 @@ using gdi_test::TestSurface;
 
 class Objects : public testing::Test {
  protected:
-  void TearDown() override { gdi::SetObjectQuota(gdi::kDefaultObjectQuota); }
-
   TestSurface surface_{4, 4};
   HDC dc_ = surface_.dc();
 };
@@ -146,7 +145,6 @@ TEST_F(Objects, PaintingInALoopLeavesTheCountAndNeverReusesAHandle) {
 }
 
 TEST_F(Objects, DefaultQuotaAdmitsTenThousandObjects) {
-  EXPECT_EQ(gdi::ObjectQuota(), 10000u);
   std::vector<HPEN> pens;
   while (const HPEN pen = CreatePen(PS_SOLID, 1, 0)) pens.push_back(pen);
   EXPECT_EQ(gdi::LiveObjectCount(), 10000u);
@@ -155,7 +153,7 @@ TEST_F(Objects, DefaultQuotaAdmitsTenThousandObjects) {
 
 TEST_F(Objects, AFullQuotaRefusesEveryKindUntilAPlaceIsFreed) {
   const std::size_t live = gdi::LiveObjectCount();
-  gdi::SetObjectQuota(live + 2);
+  gdi_test::ThisTestsSession().SetObjectQuota(live + 2);
   const HPEN pen = CreatePen(PS_SOLID, 1, 0);
   const HBRUSH brush = CreateSolidBrush(0);
   ASSERT_TRUE(pen);
@@ -174,30 +172,25 @@ TEST_F(Objects, AFullQuotaRefusesEveryKindUntilAPlaceIsFreed) {
   DeleteObject(brush);
 }
 
-TEST_F(Objects, BrushColorOfSolidBrushesOnly) {
+TEST_F(Objects, SolidBrushesFillInTheirColoursAndTheNullBrushNotAtAll) {
   struct Colour {
     HGDIOBJ brush;
-    COLORREF color;
+    std::uint32_t stored;  // 0x00RRGGBB
   };
   const HBRUSH made = CreateSolidBrush(RGB(10, 20, 30));
   const Colour colours[] = {
-      {GetStockObject(WHITE_BRUSH), RGB(255, 255, 255)},
-      {GetStockObject(LTGRAY_BRUSH), RGB(192, 192, 192)},
-      {GetStockObject(GRAY_BRUSH), RGB(128, 128, 128)},
-      {GetStockObject(DKGRAY_BRUSH), RGB(64, 64, 64)},
-      {GetStockObject(BLACK_BRUSH), RGB(0, 0, 0)},
-      {made, RGB(10, 20, 30)},
+      {GetStockObject(WHITE_BRUSH), 0xFFFFFF},  {GetStockObject(LTGRAY_BRUSH), 0xC0C0C0},
+      {GetStockObject(GRAY_BRUSH), 0x808080},   {GetStockObject(DKGRAY_BRUSH), 0x404040},
+      {GetStockObject(BLACK_BRUSH), 0x000000},  {made, 0x0A141E},
+      {GetStockObject(NULL_BRUSH), gdi_test::kPaper},
   };
+  const RECT all{0, 0, 4, 4};
   for (const Colour& c : colours) {
-    COLORREF color = CLR_INVALID;
-    EXPECT_TRUE(gdi::BrushColor(HBRUSH{c.brush}, &color)) << c.brush.value;
-    EXPECT_EQ(color, c.color);
+    surface_.Clear();
+    EXPECT_EQ(FillRect(dc_, &all, HBRUSH{c.brush}), 1) << c.brush.value;
+    EXPECT_EQ(surface_.At(2, 2), c.stored) << c.brush.value;
   }
-  COLORREF untouched = CLR_INVALID;
-  for (const HGDIOBJ other : {GetStockObject(NULL_BRUSH), GetStockObject(BLACK_PEN), HGDIOBJ{}}) {
-    EXPECT_FALSE(gdi::BrushColor(HBRUSH{other}, &untouched)) << other.value;
-  }
-  EXPECT_EQ(untouched, CLR_INVALID);
+  EXPECT_EQ(FillRect(dc_, &all, HBRUSH{GetStockObject(BLACK_PEN)}), 0) << "a pen is no brush";
   DeleteObject(made);
 }
 

@@ -7,9 +7,13 @@
 
 #include "display/surface.h"
 #include "gdi/gdi.h"
+#include "gdi/session.h"
 #include "gdi/surface_dc.h"
 
 namespace gdi_test {
+
+// The run the test is in; each test has one of its own.
+gdi::Session& ThisTestsSession();
 
 // Surface pixels, 0x00RRGGBB.
 inline constexpr std::uint32_t kPaper = 0x336699;  // never drawn by the tests

@@ -1,11 +1,11 @@
-// The trace of the layer's published calls. Each case runs in a process of
-// its own, so that handle numbers count from 1.
+// The trace of the layer's published calls.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
-#include "figures.h"
 #include "gdi/gdi.h"
 #include "gdi/surface_dc.h"
 #include "test_surface.h"
@@ -13,85 +13,88 @@
 
 namespace {
 
-class TraceDeathTest : public testing::Test {
- protected:
-  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+// What the calls made while it lives write to the trace.
+class CapturedTrace {
+ public:
+  CapturedTrace() : file_(open_memstream(&text_, &size_)), log_(true, file_) {}
+  CapturedTrace(const CapturedTrace&) = delete;
+  CapturedTrace& operator=(const CapturedTrace&) = delete;
+  ~CapturedTrace() {
+    std::fclose(file_);
+    std::free(text_);
+  }
+
+  std::string Text() {
+    std::fflush(file_);
+    return {text_, size_};
+  }
+
+ private:
+  char* text_ = nullptr;
+  std::size_t size_ = 0;
+  std::FILE* file_;
+  trace::Log log_;
 };
 
-TEST_F(TraceDeathTest, ShowsAPaintCallForCall) {
-  const std::string expected =
-      "Rectangle(hdc 1, 100, 100, 300, 300) -> 1 MM_TEXT device (100, 100)-(300, 300)\n"
-      "CreatePen(PS_SOLID, 1, RGB(255, 0, 0)) -> hpen 1\n"
-      "SelectObject(hdc 1, hpen 1) -> BLACK_PEN\n"
-      "SetMapMode(hdc 1, MM_HIMETRIC) -> MM_TEXT\n"
-      "Rectangle(hdc 1, 100, -100, 300, -300) -> 1 MM_HIMETRIC device (4, 4)-(11, 11)\n"
-      "CreatePen(PS_SOLID, 1, RGB(0, 0, 255)) -> hpen 2\n"
-      "SelectObject(hdc 1, hpen 2) -> hpen 1\n"
-      "SetMapMode(hdc 1, MM_LOMETRIC) -> MM_HIMETRIC\n"
-      "Rectangle(hdc 1, 100, -100, 300, -300) -> 1 MM_LOMETRIC device (38, 38)-(113, 113)\n"
-      "SetMapMode(hdc 1, MM_LOENGLISH) -> MM_LOMETRIC\n"
-      "CreatePen(PS_SOLID, 1, RGB(255, 0, 255)) -> hpen 3\n"
-      "SelectObject(hdc 1, hpen 3) -> hpen 2\n"
-      "Rectangle(hdc 1, 100, -100, 300, -300) -> 1 MM_LOENGLISH device (96, 96)-(288, 288)\n"
-      "SetMapMode(hdc 1, MM_ANISOTROPIC) -> MM_LOENGLISH\n"
-      "SetViewportExtEx(hdc 1, 1, 1) -> 1\n"
-      "SetWindowExtEx(hdc 1, 1, 10) -> 1\n"
-      "CreatePen(PS_DASH, 1, RGB(0, 0, 255)) -> hpen 4\n"
-      "SelectObject(hdc 1, hpen 4) -> hpen 3\n"
-      "Rectangle(hdc 1, 100, 300, 300, 500) -> 1 MM_ANISOTROPIC device (100, 30)-(300, 50)\n"
-      "SelectObject(hdc 1, BLACK_PEN) -> hpen 4\n"
-      "DeleteObject(hpen 4) -> 1\n"
-      "DeleteObject(hpen 3) -> 1\n"
-      "DeleteObject(hpen 2) -> 1\n"
-      "DeleteObject(hpen 1) -> 1\n";
-  EXPECT_EXIT(
-      {
-        gdi_test::TestSurface surface(320, 320, 96);  // contexts are made untraced
-        trace::Enable(true);
-        gdi_test::PaintFigures(surface.dc());
-        std::exit(0);
-      },
-      testing::ExitedWithCode(0), testing::Eq(expected));
+TEST(Trace, ShowsFailuresAndNumbersEachKindApart) {
+  DeleteDC(gdi::CreateSurfaceDC(display::Surface{}, RECT{}, 96));
+  gdi_test::TestSurface surface(4, 4);
+  const HDC dc = surface.dc();
+  const HBRUSH brush = CreateSolidBrush(RGB(9, 9, 9));  // untraced
+  CapturedTrace trace;
+  CreatePen(7, 1, RGB(1, 2, 3));
+  const HPEN pen = CreatePen(PS_NULL, -2, RGB(0, 0, 0));
+  SelectObject(dc, brush);
+  SelectObject(dc, HGDIOBJ{});
+  SelectObject(HDC{}, GetStockObject(WHITE_PEN));
+  SetMapMode(dc, 0);
+  SetViewportExtEx(dc, 0, 5, nullptr);
+  Rectangle(HDC{}, 0, 0, 1, 1);
+  DeleteObject(GetStockObject(BLACK_PEN));
+  DeleteObject(brush);
+  DeleteObject(pen);
+  DeleteObject(pen);
+  EXPECT_EQ(trace.Text(),
+            "CreatePen(7, 1, RGB(1, 2, 3)) -> NULL\n"
+            "CreatePen(PS_NULL, -2, RGB(0, 0, 0)) -> hpen 1\n"
+            "SelectObject(hdc 2, hbrush 1) -> WHITE_BRUSH\n"
+            "SelectObject(hdc 2, NULL) -> NULL\n"
+            "SelectObject(NULL, WHITE_PEN) -> NULL\n"
+            "SetMapMode(hdc 2, 0) -> 0\n"
+            "SetViewportExtEx(hdc 2, 0, 5) -> 0\n"
+            "Rectangle(NULL, 0, 0, 1, 1) -> 0\n"
+            "DeleteObject(BLACK_PEN) -> 1\n"
+            "DeleteObject(hbrush 1) -> 0\n"
+            "DeleteObject(hpen 1) -> 1\n"
+            "DeleteObject(hpen 1) -> 0\n");
+  EXPECT_EQ(gdi::TraceName(dc) + " " + gdi::TraceName(HDC{}), "hdc 2 NULL");
 }
 
-TEST_F(TraceDeathTest, ShowsFailuresAndNumbersEachKindApart) {
-  const std::string expected =
-      "CreatePen(7, 1, RGB(1, 2, 3)) -> NULL\n"
-      "CreatePen(PS_NULL, -2, RGB(0, 0, 0)) -> hpen 1\n"
-      "SelectObject(hdc 2, hbrush 1) -> WHITE_BRUSH\n"
-      "SelectObject(hdc 2, NULL) -> NULL\n"
-      "SelectObject(NULL, WHITE_PEN) -> NULL\n"
-      "SetMapMode(hdc 2, 0) -> 0\n"
-      "SetViewportExtEx(hdc 2, 0, 5) -> 0\n"
-      "Rectangle(NULL, 0, 0, 1, 1) -> 0\n"
-      "DeleteObject(BLACK_PEN) -> 1\n"
-      "DeleteObject(hbrush 1) -> 0\n"
-      "DeleteObject(hpen 1) -> 1\n"
-      "DeleteObject(hpen 1) -> 0\n"
-      "hdc 2 NULL\n";
-  EXPECT_EXIT(
-      {
-        DeleteDC(gdi::CreateSurfaceDC(display::Surface{}, RECT{}, 96));
-        gdi_test::TestSurface surface(4, 4);
-        const HDC dc = surface.dc();
-        const HBRUSH brush = CreateSolidBrush(RGB(9, 9, 9));  // untraced
-        trace::Enable(true);
-        CreatePen(7, 1, RGB(1, 2, 3));
-        const HPEN pen = CreatePen(PS_NULL, -2, RGB(0, 0, 0));
-        SelectObject(dc, brush);
-        SelectObject(dc, HGDIOBJ{});
-        SelectObject(HDC{}, GetStockObject(WHITE_PEN));
-        SetMapMode(dc, 0);
-        SetViewportExtEx(dc, 0, 5, nullptr);
-        Rectangle(HDC{}, 0, 0, 1, 1);
-        DeleteObject(GetStockObject(BLACK_PEN));
-        DeleteObject(brush);
-        DeleteObject(pen);
-        DeleteObject(pen);
-        std::fputs((gdi::TraceName(dc) + " " + gdi::TraceName(HDC{}) + "\n").c_str(), stderr);
-        std::exit(0);
-      },
-      testing::ExitedWithCode(0), testing::Eq(expected));
+TEST(Trace, ShowsTheModeAndDeviceBoxOfARectangle) {
+  gdi_test::TestSurface surface(320, 320, 96);
+  const HDC dc = surface.dc();
+  CapturedTrace trace;
+  SetMapMode(dc, MM_LOMETRIC);
+  Rectangle(dc, 100, -100, 300, -300);
+  // 100 x 96 / 254 = 37.8 and 300 x 96 / 254 = 113.4, to the nearest pixel.
+  EXPECT_EQ(trace.Text(),
+            "SetMapMode(hdc 1, MM_LOMETRIC) -> MM_TEXT\n"
+            "Rectangle(hdc 1, 100, -100, 300, -300) -> 1 MM_LOMETRIC device (38, 38)-(113, 113)\n");
+}
+
+TEST(Trace, IsSilentWhenOff) {
+  gdi_test::TestSurface surface(4, 4);
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* file = open_memstream(&text, &size);
+  {
+    const trace::Log off(false, file);
+    Rectangle(surface.dc(), 0, 0, 2, 2);
+    DeleteObject(CreatePen(PS_SOLID, 1, 0));
+  }
+  std::fclose(file);
+  EXPECT_EQ(size, 0u);
+  std::free(text);
 }
 
 }  // namespace

@@ -50,4 +50,42 @@ std::vector<std::uint32_t> Render(int width, int height, const std::vector<Figur
   return picture;
 }
 
+std::vector<std::string> PaintCalls(const std::string& client, int dc, int firstPen,
+                                    const std::string& indent) {
+  const std::string hdc = "hdc " + std::to_string(dc);
+  auto pen = [&](int i) { return "hpen " + std::to_string(firstPen + i); };
+  const std::vector<std::string> calls = {
+      "BeginPaint(hwnd 1) -> " + hdc + " paint " + client + " erase",
+      "Rectangle(" + hdc + ", 100, 100, 300, 300) -> 1 MM_TEXT device (100, 100)-(300, 300)",
+      "CreatePen(PS_SOLID, 1, RGB(255, 0, 0)) -> " + pen(0),
+      "SelectObject(" + hdc + ", " + pen(0) + ") -> BLACK_PEN",
+      "SetMapMode(" + hdc + ", MM_HIMETRIC) -> MM_TEXT",
+      // 100 and 300 hundredths of a millimetre at 96 dpi: 3.8 and 11.3 pixels.
+      "Rectangle(" + hdc + ", 100, -100, 300, -300) -> 1 MM_HIMETRIC device (4, 4)-(11, 11)",
+      "CreatePen(PS_SOLID, 1, RGB(0, 0, 255)) -> " + pen(1),
+      "SelectObject(" + hdc + ", " + pen(1) + ") -> " + pen(0),
+      "SetMapMode(" + hdc + ", MM_LOMETRIC) -> MM_HIMETRIC",
+      "Rectangle(" + hdc + ", 100, -100, 300, -300) -> 1 MM_LOMETRIC device (38, 38)-(113, 113)",
+      "SetMapMode(" + hdc + ", MM_LOENGLISH) -> MM_LOMETRIC",
+      "CreatePen(PS_SOLID, 1, RGB(255, 0, 255)) -> " + pen(2),
+      "SelectObject(" + hdc + ", " + pen(2) + ") -> " + pen(1),
+      "Rectangle(" + hdc + ", 100, -100, 300, -300) -> 1 MM_LOENGLISH device (96, 96)-(288, 288)",
+      "SetMapMode(" + hdc + ", MM_ANISOTROPIC) -> MM_LOENGLISH",
+      "SetViewportExtEx(" + hdc + ", 1, 1) -> 1",
+      "SetWindowExtEx(" + hdc + ", 1, 10) -> 1",
+      "CreatePen(PS_DASH, 1, RGB(0, 0, 255)) -> " + pen(3),
+      "SelectObject(" + hdc + ", " + pen(3) + ") -> " + pen(2),
+      "Rectangle(" + hdc + ", 100, 300, 300, 500) -> 1 MM_ANISOTROPIC device (100, 30)-(300, 50)",
+      "SelectObject(" + hdc + ", BLACK_PEN) -> " + pen(3),
+      "DeleteObject(" + pen(3) + ") -> 1",
+      "DeleteObject(" + pen(2) + ") -> 1",
+      "DeleteObject(" + pen(1) + ") -> 1",
+      "DeleteObject(" + pen(0) + ") -> 1",
+      "EndPaint(hwnd 1) -> 1",
+  };
+  std::vector<std::string> lines;
+  for (const std::string& call : calls) lines.push_back(indent + call);
+  return lines;
+}
+
 }  // namespace expected

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The picture the program must show, worked out from the platform's rules:
@@ -37,5 +38,11 @@ std::vector<Figure> Figures(int dpi, const std::vector<std::uint32_t>& colors = 
 
 // A width x height picture of `figures` over white.
 std::vector<std::uint32_t> Render(int width, int height, const std::vector<Figure>& figures);
+
+// The trace of one paint of the five figures at 96 dpi, from BeginPaint to
+// EndPaint of hwnd 1 over a client area of `client`: context `dc`, pens
+// numbered from `firstPen`, every line after `indent`.
+std::vector<std::string> PaintCalls(const std::string& client, int dc, int firstPen,
+                                    const std::string& indent);
 
 }  // namespace expected

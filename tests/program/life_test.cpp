@@ -11,44 +11,25 @@
 
 namespace {
 
-// The whole run offscreen at 96 dpi, call by call: the first paint happens
-// inside UpdateWindow, before the loop; the offscreen screen then closes the
-// window as a user would.
-const std::vector<std::string> kWholeRun = {
-    R"(CreateWindowEx(0, "VarnholtFrame", "Varnholt demo", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, NULL, NULL) -> hwnd 1)",
-    "ShowWindow(hwnd 1, SW_SHOWDEFAULT) -> 0",
-    "UpdateWindow(hwnd 1)",
-    "  BeginPaint(hwnd 1) -> hdc 1 paint (0, 0)-(768, 576) erase",
-    "  Rectangle(hdc 1, 100, 100, 300, 300) -> 1 MM_TEXT device (100, 100)-(300, 300)",
-    "  CreatePen(PS_SOLID, 1, RGB(255, 0, 0)) -> hpen 1",
-    "  SelectObject(hdc 1, hpen 1) -> BLACK_PEN",
-    "  SetMapMode(hdc 1, MM_HIMETRIC) -> MM_TEXT",
-    "  Rectangle(hdc 1, 100, -100, 300, -300) -> 1 MM_HIMETRIC device (4, 4)-(11, 11)",
-    "  CreatePen(PS_SOLID, 1, RGB(0, 0, 255)) -> hpen 2",
-    "  SelectObject(hdc 1, hpen 2) -> hpen 1",
-    "  SetMapMode(hdc 1, MM_LOMETRIC) -> MM_HIMETRIC",
-    "  Rectangle(hdc 1, 100, -100, 300, -300) -> 1 MM_LOMETRIC device (38, 38)-(113, 113)",
-    "  SetMapMode(hdc 1, MM_LOENGLISH) -> MM_LOMETRIC",
-    "  CreatePen(PS_SOLID, 1, RGB(255, 0, 255)) -> hpen 3",
-    "  SelectObject(hdc 1, hpen 3) -> hpen 2",
-    "  Rectangle(hdc 1, 100, -100, 300, -300) -> 1 MM_LOENGLISH device (96, 96)-(288, 288)",
-    "  SetMapMode(hdc 1, MM_ANISOTROPIC) -> MM_LOENGLISH",
-    "  SetViewportExtEx(hdc 1, 1, 1) -> 1",
-    "  SetWindowExtEx(hdc 1, 1, 10) -> 1",
-    "  CreatePen(PS_DASH, 1, RGB(0, 0, 255)) -> hpen 4",
-    "  SelectObject(hdc 1, hpen 4) -> hpen 3",
-    "  Rectangle(hdc 1, 100, 300, 300, 500) -> 1 MM_ANISOTROPIC device (100, 30)-(300, 50)",
-    "  SelectObject(hdc 1, BLACK_PEN) -> hpen 4",
-    "  DeleteObject(hpen 4) -> 1",
-    "  DeleteObject(hpen 3) -> 1",
-    "  DeleteObject(hpen 2) -> 1",
-    "  DeleteObject(hpen 1) -> 1",
-    "  EndPaint(hwnd 1) -> 1",
-    "-> 1",
-    "DestroyWindow(hwnd 1)",
-    "  PostQuitMessage(0)",
-    "-> 1",
-};
+// The whole run offscreen at 96 dpi, call by call, as on a real screen: the
+// first paint happens inside UpdateWindow, before the loop; the screen's
+// exposure of the shown window paints again from the loop; then, with
+// nothing more to do, the window is closed as a user would close it.
+std::vector<std::string> WholeRun() {
+  std::vector<std::string> run = {
+      R"(CreateWindowEx(0, "VarnholtFrame", "Varnholt demo", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, NULL, NULL) -> hwnd 1)",
+      "ShowWindow(hwnd 1, SW_SHOWDEFAULT) -> 0",
+      "UpdateWindow(hwnd 1)",
+  };
+  const std::string client = "(0, 0)-(768, 576)";  // three quarters of 1024x768
+  for (const auto& line : expected::PaintCalls(client, 1, 1, "  ")) run.push_back(line);
+  run.push_back("-> 1");
+  for (const auto& line : expected::PaintCalls(client, 2, 5, "")) run.push_back(line);
+  for (const char* line : {"DestroyWindow(hwnd 1)", "  PostQuitMessage(0)", "-> 1"}) {
+    run.push_back(line);
+  }
+  return run;
+}
 
 std::string TempPath(const std::string& name) {
   return (std::filesystem::temp_directory_path() / ("varnholt-life-" + name)).string();
@@ -58,7 +39,7 @@ TEST(Life, WholeRunOffscreenIsTheTracedSequenceAndExitsZero) {
   const Outcome run = RunProgram({"--offscreen", "--trace"});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(Lines(run.err), kWholeRun);
+  EXPECT_EQ(Lines(run.err), WholeRun());
 }
 
 TEST(Life, StartUpShowCommandReachesTheWindow) {
@@ -91,14 +72,15 @@ TEST(Life, MaximisedStartFillsTheScreen) {
   std::filesystem::remove(path);
 }
 
-// With no room for even the paint context, the paint fails once, is
-// reported once, and the run still ends as the user closes the window.
-TEST(Life, NoRoomForAPaintContextIsOneLineAndNoStorm) {
+// With no room for even the paint context, each paint (the first, and the
+// exposure's) fails once and is reported in one line; no storm of repaints
+// follows, and the run still ends as the user closes the window.
+TEST(Life, NoRoomForAPaintContextIsOneLineAPaintAndNoStorm) {
   const Outcome run = RunProgram({"--offscreen", "--gdi-quota", "0"});
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(Lines(run.err),
-            std::vector<std::string>{
-                "varnholt-demo: out of drawing resources: the paint context could not be made"});
+  const std::string line =
+      "varnholt-demo: out of drawing resources: the paint context could not be made";
+  EXPECT_EQ(Lines(run.err), (std::vector<std::string>{line, line}));
 }
 
 TEST(Life, PensThatWereNeverMadeAreNeverReleased) {

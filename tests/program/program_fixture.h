@@ -8,32 +8,28 @@
 #include <memory>
 #include <vector>
 
-#include "gdi/surface_dc.h"
+#include "afx/session.h"
+#include "gdi/session.h"
 #include "user/session.h"
 
 // The program's own application object and main window, on an offscreen
-// display, driven the way the platform drives them.
+// display, started the way the process entry starts them, in a run of the
+// test's own.
 class ProgramTest : public ::testing::Test {
  protected:
   void Start(int dpi, std::size_t quota = gdi::kDefaultObjectQuota, int show = SW_SHOWNORMAL) {
-    gdi::SetObjectQuota(quota);
     display::Options options;
     options.offscreen = true;
     options.dpi = dpi;
-    session_ = std::make_unique<user::Session>(user::SessionOptions{options});
+    session_ = std::make_unique<afx::Session>(
+        user::SessionOptions{.display = options, .objectQuota = quota});
     CWinApp* app = AfxGetApp();
     ASSERT_NE(app, nullptr);
-    app->m_nCmdShow = show;
-    ASSERT_TRUE(app->InitInstance());
-    ASSERT_NE(app->m_pMainWnd, nullptr);
+    ASSERT_TRUE(afx::StartApplication(*app, show));
     hwnd_ = app->m_pMainWnd->GetSafeHwnd();
   }
 
-  void TearDown() override {
-    if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
-    session_.reset();
-    gdi::SetObjectQuota(gdi::kDefaultObjectQuota);
-  }
+  void TearDown() override { session_.reset(); }
 
   void Repaint() {
     InvalidateRect(hwnd_, nullptr, TRUE);
@@ -54,6 +50,6 @@ class ProgramTest : public ::testing::Test {
     return r;
   }
 
-  std::unique_ptr<user::Session> session_;
+  std::unique_ptr<afx::Session> session_;
   HWND hwnd_;
 };

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "gdi/gdi.h"
+#include "gdi/session.h"
 #include "gdi/surface_dc.h"
+#include "png_reader.h"
 #include "user/session.h"
 #include "user/user.h"
 
@@ -26,19 +31,31 @@ LRESULT Recorder(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, message, wParam, lParam);
 }
 
+user::SessionOptions Offscreen() {
+  user::SessionOptions options;
+  options.display.offscreen = true;
+  return options;
+}
+
+void RegisterRecorder() {
+  WNDCLASS cls;
+  cls.lpfnWndProc = &Recorder;
+  cls.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
+  cls.lpszClassName = "Recorder";
+  RegisterClass(&cls);
+}
+
+HWND MakeRecorder(int width = 200, int height = 100) {
+  return CreateWindowEx(0, "Recorder", "test", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                        width, height, {}, {}, {}, nullptr);
+}
+
 class WindowSystem : public ::testing::Test {
  protected:
   void SetUp() override {
-    display::Options options;
-    options.offscreen = true;
-    session_ = std::make_unique<user::Session>(user::SessionOptions{options});
-    WNDCLASS cls;
-    cls.lpfnWndProc = &Recorder;
-    cls.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
-    cls.lpszClassName = "Recorder";
-    RegisterClass(&cls);
-    hwnd_ = CreateWindowEx(0, "Recorder", "test", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                           200, 100, {}, {}, {}, nullptr);
+    session_ = std::make_unique<user::Session>(Offscreen());
+    RegisterRecorder();
+    hwnd_ = MakeRecorder();
     ASSERT_TRUE(hwnd_);
     ShowWindow(hwnd_, SW_SHOWNORMAL);
     Drain();
@@ -46,11 +63,7 @@ class WindowSystem : public ::testing::Test {
     g_paints = 0;
   }
 
-  void TearDown() override {
-    if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
-    UnregisterClass("Recorder", {});
-    session_.reset();
-  }
+  void TearDown() override { session_.reset(); }
 
   // Dispatches everything the queue holds now, paints included.
   static void Drain() {
@@ -146,6 +159,105 @@ TEST_F(WindowSystem, DefaultSizeIsThreeQuartersOfTheScreen) {
   GetClientRect(other, &client);
   EXPECT_EQ(client, (RECT{0, 0, 1024 * 3 / 4, 768 * 3 / 4}));
   DestroyWindow(other);
+}
+
+// Each run starts from nothing: the first window, context and pen of every
+// session are number 1, no class is registered, the quota is the default.
+TEST(Sessions, EachStartsItsHandlesAndTablesAfresh) {
+  std::vector<HWND> windows;
+  std::vector<HPEN> pens;
+  for (int run = 0; run < 2; ++run) {
+    const user::Session session(Offscreen());
+    EXPECT_FALSE(CreateWindowEx(0, "Recorder", "x", 0, 0, 0, 10, 10, {}, {}, {}, nullptr))
+        << "the class of the run before is gone";
+    RegisterRecorder();
+    windows.push_back(MakeRecorder());
+    pens.push_back(CreatePen(PS_SOLID, 1, 0));
+    EXPECT_EQ(gdi::LiveObjectCount(), 1u);
+  }
+  EXPECT_EQ(windows[0], windows[1]);
+  EXPECT_EQ(pens[0], pens[1]);
+  EXPECT_FALSE(IsWindow(windows[1])) << "outside every session there is no window";
+  EXPECT_FALSE(CreatePen(PS_SOLID, 1, 0)) << "nor room for an object";
+}
+
+class Screenshots : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "user-shot-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  std::filesystem::path folder_;
+};
+
+// The first window's first paint, as it ended: not a later paint, not
+// another window's.
+TEST_F(Screenshots, AreTheFirstWindowsFirstPaint) {
+  user::SessionOptions options = Offscreen();
+  options.screenshot = folder_ / "shot.png";
+  const user::Session session(options);
+  RegisterRecorder();
+  const HWND first = MakeRecorder(4, 3);
+  const HWND second = MakeRecorder(5, 5);
+  ShowWindow(second, SW_SHOWNORMAL);
+  UpdateWindow(second);
+  EXPECT_FALSE(std::filesystem::exists(options.screenshot)) << "not the first window";
+
+  const display::Surface pixels = user::DisplayWindow(first)->Pixels();
+  ShowWindow(first, SW_SHOWNORMAL);
+  ValidateRect(first, nullptr);
+  InvalidateRect(first, nullptr, FALSE);  // painted as it is, not erased
+  pixels.At(1, 2) = 0x00102030;
+  UpdateWindow(first);
+  std::vector<std::uint32_t> expected(4 * 3, 0x00FFFFFF);
+  expected[2 * 4 + 1] = 0x00102030;
+  EXPECT_EQ(ReadPng(options.screenshot).pixels, expected);
+
+  std::filesystem::remove(options.screenshot);
+  InvalidateRect(first, nullptr, TRUE);
+  UpdateWindow(first);
+  EXPECT_FALSE(std::filesystem::exists(options.screenshot)) << "once only";
+}
+
+// A paint ends inside the program's handler, which the failure must not
+// unwind: it comes out of the queue instead.
+TEST_F(Screenshots, ThatCannotBeWrittenFailTheNextLookAtTheQueue) {
+  user::SessionOptions options = Offscreen();
+  options.screenshot = folder_ / "missing" / "shot.png";
+  const user::Session session(options);
+  RegisterRecorder();
+  const HWND hwnd = MakeRecorder();
+  ShowWindow(hwnd, SW_SHOWNORMAL);
+  UpdateWindow(hwnd);
+  MSG msg;
+  try {
+    PeekMessage(&msg, {}, 0, 0, PM_REMOVE);
+    ADD_FAILURE() << "no error";
+  } catch (const display::Error& error) {
+    EXPECT_EQ(error.what(), "cannot write screenshot '" + options.screenshot +
+                                "': No such file or directory");
+  }
+}
+
+// On a display nobody else can change, a run with nothing left to do has its
+// windows closed as a user would close them, once; waiting after that is an
+// error, never a hang.
+TEST_F(WindowSystem, NothingLeftToDoClosesTheWindowsOnceThenFails) {
+  MSG msg;
+  ASSERT_TRUE(GetMessage(&msg, {}, 0, 0));
+  EXPECT_EQ(msg.message, WM_CLOSE);
+  EXPECT_EQ(msg.hwnd, hwnd_);
+  DispatchMessage(&msg);
+  EXPECT_FALSE(IsWindow(hwnd_));
+  try {
+    GetMessage(&msg, {}, 0, 0);
+    ADD_FAILURE() << "the wait returned";
+  } catch (const display::Error& error) {
+    EXPECT_STREQ(error.what(), "nothing left to wait for: the display reports nothing more");
+  }
 }
 
 }  // namespace

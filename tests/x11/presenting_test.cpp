@@ -126,55 +126,5 @@ TEST(X11SharedMemory, GoesWithAProcessKilledOutright) {
   EXPECT_TRUE(Eventually([&] { return SegmentsOf(child).empty(); }));
 }
 
-class X11Screenshot : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "x11-shot-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  XServer server_;
-  std::filesystem::path folder_;
-};
-
-TEST_F(X11Screenshot, IsTheFirstWindowAtTheDispatchAfterItsFirstPresent) {
-  const std::string path = folder_ / "shot.png";
-  display::Options options;
-  options.screenshot = path;
-  auto screen = OpenDisplay(server_, options);
-  const Size size{64, 48};
-  auto first = screen->CreateWindow({"First", size});
-  auto second = screen->CreateWindow({"Second", {32, 32}});
-  RecordingSink sink;
-  FillWithPattern(first->Pixels());
-  second->Present({0, 0, 32, 32});
-  screen->Dispatch(sink, false);
-  EXPECT_FALSE(std::filesystem::exists(path)) << "not the first window";
-
-  first->Show(ShowState::kNormal);
-  first->Present({0, 0, size.width, size.height});
-  EXPECT_FALSE(std::filesystem::exists(path)) << "Present never writes";
-  screen->Dispatch(sink, false);
-  EXPECT_EQ(PngPixels(path), PatternPixels(size));
-
-  // Once only.
-  std::filesystem::remove(path);
-  first->Present({0, 0, size.width, size.height});
-  screen->Dispatch(sink, false);
-  EXPECT_FALSE(std::filesystem::exists(path));
-}
-
-TEST_F(X11Screenshot, ThatCannotBeWrittenIsAnErrorOfDispatch) {
-  display::Options options;
-  options.screenshot = folder_ / "missing" / "shot.png";
-  auto screen = OpenDisplay(server_, options);
-  auto window = screen->CreateWindow({"Shot", {20, 20}});
-  window->Present({0, 0, 20, 20});
-  RecordingSink sink;
-  EXPECT_THROW(screen->Dispatch(sink, false), display::Error);
-}
-
 }  // namespace
 }  // namespace x11test

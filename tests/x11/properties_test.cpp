@@ -62,27 +62,29 @@ TEST(X11WindowProperties, CarryACaptionBeyondLatin1) {
   EXPECT_THAT(Property(server, id, "WM_NAME"), HasSubstr(caption));
 }
 
-// Two sizes, each a width, a height and that many opaque ARGB pixels: the
-// five figures' pens on white.
-TEST(X11WindowProperties, IncludeAnIconOf16And32Pixels) {
+// Each picture as a width, a height and its ARGB pixels, in the order given;
+// no pictures, no property.
+TEST(X11WindowProperties, CarryTheIconsTheWindowIsGiven) {
   XServer server;
   auto screen = OpenDisplay(server);
-  auto window = screen->CreateWindow({"Icon", {100, 100}});
+  const display::Icon small{2, {0xFF000000, 0xFFFFFFFF, 0x80FF0000, 0x00000000}};
+  const display::Icon large{3, std::vector<std::uint32_t>(9, 0xFF3060C0)};
+  auto window = screen->CreateWindow({"Icon", {100, 100}, {small, large}});
+  auto bare = screen->CreateWindow({"Bare", {100, 100}});
   std::istringstream values(server.Tool("xprop -id " + WindowId(server, "Icon") +
                                         " -notype -len 1000000 -f _NET_WM_ICON 32c '=$0+' "
                                         "_NET_WM_ICON"));
   values.ignore(1000, '=');
   std::vector<unsigned long> numbers;
   for (unsigned long n = 0; values >> n; values.ignore(1, ',')) numbers.push_back(n);
-  ASSERT_EQ(numbers.size(), 2u + 16 * 16 + 2u + 32 * 32);
-  EXPECT_EQ(numbers[0], 16u);
-  EXPECT_EQ(numbers[1], 16u);
-  EXPECT_EQ(numbers[2 + 256], 32u);
-  EXPECT_EQ(numbers[3 + 256], 32u);
-  std::set<unsigned long> colours(numbers.begin() + 2, numbers.begin() + 2 + 256);
-  colours.insert(numbers.begin() + 4 + 256, numbers.end());
-  EXPECT_EQ(colours,
-            (std::set<unsigned long>{0xFFFFFFFF, 0xFF000000, 0xFFFF0000, 0xFF0000FF, 0xFFFF00FF}));
+  std::vector<unsigned long> expected;
+  for (const display::Icon* icon : {&small, &large}) {
+    expected.push_back(static_cast<unsigned long>(icon->size));
+    expected.push_back(static_cast<unsigned long>(icon->size));
+    for (const std::uint32_t pixel : icon->pixels) expected.push_back(pixel);
+  }
+  EXPECT_EQ(numbers, expected);
+  EXPECT_TRUE(Unset(Property(server, WindowId(server, "Bare"), "_NET_WM_ICON")));
 }
 
 }  // namespace

@@ -12,8 +12,8 @@ constexpr std::uint32_t kWhite = 0x00FFFFFF;
 
 }  // namespace
 
-OffscreenWindow::OffscreenWindow(WindowList& live, int id, Size client, Size screen)
-    : live_(&live), id_(id), screen_(screen), bitmap_(client.width, client.height, kWhite) {
+OffscreenWindow::OffscreenWindow(WindowList& live, Size client, Size screen)
+    : live_(&live), screen_(screen), bitmap_(client.width, client.height, kWhite) {
   live.push_back(this);
 }
 
@@ -22,19 +22,26 @@ OffscreenWindow::~OffscreenWindow() {
 }
 
 void OffscreenWindow::Show(ShowState state) {
-  // Restoring or minimising keeps the size: there is no window manager to
-  // remember another one.
-  if (state != ShowState::kMaximized || ClientSize() == screen_) return;
-  bitmap_ = Bitmap(screen_.width, screen_.height, kWhite);
-  resized_ = true;
+  if (state == ShowState::kMinimized) {
+    onScreen_ = false;
+    return;
+  }
+  // Restoring keeps the size: there is no window manager to remember another.
+  const bool grows = state == ShowState::kMaximized && ClientSize() != screen_;
+  if (grows) {
+    bitmap_ = Bitmap(screen_.width, screen_.height, kWhite);
+    resized_ = true;
+  }
+  if (grows || !onScreen_) exposed_ = Whole(ClientSize());
+  onScreen_ = true;
 }
 
 bool OffscreenWindow::TakeResize() {
   return std::exchange(resized_, false);
 }
 
-bool OffscreenWindow::TakeCloseRequest() {
-  return !std::exchange(close_requested_, true);
+Rect OffscreenWindow::TakeExposure() {
+  return std::exchange(exposed_, Rect{});
 }
 
 }  // namespace display

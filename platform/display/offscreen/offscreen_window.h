@@ -15,9 +15,11 @@ using WindowList = std::vector<OffscreenWindow*>;
 // A window on the in-memory screen. It is on its display's list from birth
 // to destruction, so the display never sees a dead window; if the display
 // goes first it detaches its windows, which then live on as plain buffers.
+// Like an X server's window, it is exposed whole when it comes on the
+// screen and when it grows to the screen's size.
 class OffscreenWindow final : public Window {
  public:
-  OffscreenWindow(WindowList& live, int id, Size client, Size screen);
+  OffscreenWindow(WindowList& live, Size client, Size screen);
   OffscreenWindow(const OffscreenWindow&) = delete;
   OffscreenWindow& operator=(const OffscreenWindow&) = delete;
   ~OffscreenWindow() override;
@@ -25,26 +27,25 @@ class OffscreenWindow final : public Window {
   Surface Pixels() override { return bitmap_.View(); }
   Size ClientSize() const override { return {bitmap_.Width(), bitmap_.Height()}; }
   void Show(ShowState state) override;
-  // Nothing on an in-memory screen tells a hidden window from a shown one.
-  void Hide() override {}
+  void Hide() override { onScreen_ = false; }
   void Present(const Rect&) override { ++presents_; }
 
-  int Id() const { return id_; }
   int Presents() const { return presents_; }
   void Detach() { live_ = nullptr; }
 
-  // Each true once: after a size change, and before the first close request.
+  // What is waiting to be reported, each once.
   bool TakeResize();
-  bool TakeCloseRequest();
+  const Rect& PendingExposure() const { return exposed_; }
+  Rect TakeExposure();
 
  private:
   WindowList* live_;
-  int id_;
   Size screen_;
   Bitmap bitmap_;
   int presents_ = 0;
+  bool onScreen_ = false;  // shown, and not minimised
   bool resized_ = false;
-  bool close_requested_ = false;
+  Rect exposed_;
 };
 
 }  // namespace display

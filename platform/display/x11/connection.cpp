@@ -11,6 +11,7 @@
 #include <iterator>
 #include <optional>
 
+#include "base/printable.h"
 #include "display/display.h"
 #include "error_trap.h"
 
@@ -20,14 +21,6 @@ namespace {
 struct XFreer {
   void operator()(void* p) const { XFree(p); }
 };
-
-// Names come from the command line or the environment; a message stays one line.
-std::string Printable(std::string text) {
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  }
-  return text;
-}
 
 std::string ChooseName(const std::string& name) {
   if (!name.empty()) return name;
@@ -138,7 +131,7 @@ void UseLocaleForText() {
 
 Connection::Connection(const std::string& name) {
   const std::string target = ChooseName(name);
-  name_ = Printable(target);
+  name_ = base::Printable(target);
   UseLocaleForText();
   ErrorTrap::InstallHandlers();
   display_.reset(XOpenDisplay(target.c_str()));

@@ -6,6 +6,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "display/metrics.h"
+
 namespace display::x11 {
 namespace {
 
@@ -37,7 +39,7 @@ std::optional<int> ParseDpi(std::string_view text) {
   int value = 0;
   for (const char c : whole) value = std::min(value * 10 + (c - '0'), 100000);
   if (!fraction.empty() && fraction.front() >= '5') ++value;  // halves up
-  if (value < 24 || value > 2400) return std::nullopt;
+  if (value < kMinDpi || value > kMaxDpi) return std::nullopt;
   return value;
 }
 

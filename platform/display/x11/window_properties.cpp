@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "icon.h"
+#include "base/identity.h"
 
 namespace display::x11 {
 namespace {
@@ -26,14 +26,21 @@ void SetLongs(const Connection& connection, ::Window window, Atom property, Atom
                   static_cast<int>(values.size()));
 }
 
-std::vector<unsigned long> IconProperty() {
+std::vector<unsigned long> IconProperty(const std::vector<Icon>& icons) {
   std::vector<unsigned long> property;
-  for (int size : {16, 32}) {
-    property.push_back(static_cast<unsigned long>(size));
-    property.push_back(static_cast<unsigned long>(size));
-    for (std::uint32_t pixel : DrawIcon(size)) property.push_back(pixel);
+  for (const Icon& icon : icons) {
+    property.push_back(static_cast<unsigned long>(icon.size));
+    property.push_back(static_cast<unsigned long>(icon.size));
+    for (std::uint32_t pixel : icon.pixels) property.push_back(pixel);
   }
   return property;
+}
+
+// The instance is the program's name, the class the same with a capital, as
+// window managers and desktop entries match them.
+std::string ClassOf(std::string name) {
+  if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+  return name;
 }
 
 XWMHints Hints(ShowState state) {
@@ -54,8 +61,8 @@ void SetWindowProperties(const Connection& connection, ::Window window, const Wi
   size.width = wanted.client.width;
   size.height = wanted.client.height;
   XWMHints hints = Hints(ShowState::kNormal);
-  std::string name = "varnholt-demo";
-  std::string className = "Varnholt-demo";
+  std::string name(base::kProgramName);
+  std::string className = ClassOf(name);
   XClassHint classHint{name.data(), className.data()};
   // Also WM_CLIENT_MACHINE and WM_LOCALE_NAME; the names in the locale's
   // encoding.
@@ -67,7 +74,9 @@ void SetWindowProperties(const Connection& connection, ::Window window, const Wi
   SetLongs(connection, window, atoms.netWmWindowType, XA_ATOM, {atoms.netWmWindowTypeNormal});
   Atom protocols[] = {atoms.wmDeleteWindow, atoms.netWmPing};
   XSetWMProtocols(connection.Get(), window, protocols, 2);
-  SetLongs(connection, window, atoms.netWmIcon, XA_CARDINAL, IconProperty());
+  if (!wanted.icons.empty()) {
+    SetLongs(connection, window, atoms.netWmIcon, XA_CARDINAL, IconProperty(wanted.icons));
+  }
 }
 
 void SetStartState(const Connection& connection, ::Window window, ShowState state) {

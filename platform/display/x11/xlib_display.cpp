@@ -1,8 +1,7 @@
 #include "xlib_display.h"
 
-#include <utility>
-
 #include "backends.h"
+#include "display/metrics.h"
 #include "resources.h"
 #include "xlib_window.h"
 
@@ -15,32 +14,22 @@ std::unique_ptr<Display> OpenX11(const Options& options) {
 namespace x11 {
 
 XlibDisplay::XlibDisplay(const Options& options)
-    : context_(std::make_shared<Context>(options.name)), screenshot_(options.screenshot) {
-  dpi_ = options.dpi != 0 ? options.dpi : ResourceDpi(context_->connection.Get()).value_or(96);
-}
+    : client_(std::make_shared<Client>(options.name)),
+      dpi_(options.dpi != 0 ? options.dpi
+                            : ResourceDpi(client_->connection.Get()).value_or(kDefaultDpi)) {}
 
 Size XlibDisplay::ScreenSize() const {
-  const Connection& c = context_->connection;
+  const Connection& c = client_->connection;
   return {DisplayWidth(c.Get(), c.Screen()), DisplayHeight(c.Get(), c.Screen())};
 }
 
 std::unique_ptr<Window> XlibDisplay::CreateWindow(const WindowSpec& wanted) {
-  auto window = std::make_unique<XlibWindow>(context_, wanted);
-  if (!screenshot_.empty() && screenshotWindow_ == 0) screenshotWindow_ = window->Id();
-  return window;
+  return std::make_unique<XlibWindow>(client_, wanted);
 }
 
 XlibWindow* XlibDisplay::Find(::Window id) const {
-  const auto found = context_->windows.find(id);
-  return found == context_->windows.end() ? nullptr : found->second;
-}
-
-// Due after the first window's first Present; Present itself must not throw.
-void XlibDisplay::WriteScreenshotWhenDue() {
-  if (screenshot_.empty()) return;
-  XlibWindow* window = Find(screenshotWindow_);
-  if (window == nullptr || !window->Presented()) return;
-  WritePng(window->Pixels(), std::exchange(screenshot_, {}));
+  const auto found = client_->windows.find(id);
+  return found == client_->windows.end() ? nullptr : found->second;
 }
 
 }  // namespace x11

@@ -3,10 +3,9 @@
 #include <X11/Xlib.h>
 
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "context.h"
+#include "client.h"
 #include "display/display.h"
 
 namespace display::x11 {
@@ -21,7 +20,7 @@ class XlibDisplay final : public Display {
   int Dpi() const override { return dpi_; }
   Size ScreenSize() const override;
   std::unique_ptr<Window> CreateWindow(const WindowSpec& wanted) override;
-  void Dispatch(EventSink& sink, bool wait) override;
+  bool Dispatch(EventSink& sink, bool wait) override;
 
  private:
   struct Resize {
@@ -39,12 +38,9 @@ class XlibDisplay final : public Display {
   void OnClientMessage(const XClientMessageEvent& message, XlibWindow& window, EventSink& sink,
                        Batch& batch);
   void ApplyResizes(Batch& batch, EventSink& sink);
-  void WriteScreenshotWhenDue();
 
-  std::shared_ptr<Context> context_;
-  int dpi_ = 96;
-  std::string screenshot_;  // written once, then cleared
-  ::Window screenshotWindow_ = 0;
+  std::shared_ptr<Client> client_;
+  int dpi_;
 };
 
 }  // namespace display::x11

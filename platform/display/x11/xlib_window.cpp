@@ -24,13 +24,8 @@ void SetTopByte(const Surface& pixels, const Rect& area, std::uint32_t top) {
 
 }  // namespace
 
-Rect Clipped(const Rect& area, Size size) {
-  return {std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, size.width),
-          std::min(area.bottom, size.height)};
-}
-
-XlibWindow::XlibWindow(std::shared_ptr<Context> context, const WindowSpec& wanted)
-    : context_(std::move(context)) {
+XlibWindow::XlibWindow(std::shared_ptr<Client> server, const WindowSpec& wanted)
+    : client_(std::move(server)) {
   Connection& c = connection();
   const Size client = Clamped(wanted.client);
   buffer_ = MakeBackBuffer(c, client);
@@ -48,17 +43,17 @@ XlibWindow::XlibWindow(std::shared_ptr<Context> context, const WindowSpec& wante
   XGCValues values{};
   values.graphics_exposures = False;
   gc_ = XCreateGC(c.Get(), id_, GCGraphicsExposures, &values);
-  SetWindowProperties(c, id_, WindowSpec{wanted.caption, client});
+  SetWindowProperties(c, id_, WindowSpec{wanted.caption, client, wanted.icons});
   if (trap.Caught()) {
     Release();
     throw Error("cannot create a window on display '" + c.Name() + "'");
   }
-  context_->windows[id_] = this;
+  client_->windows[id_] = this;
 }
 
 XlibWindow::~XlibWindow() {
-  const auto entry = context_->windows.find(id_);
-  if (entry != context_->windows.end() && entry->second == this) context_->windows.erase(entry);
+  const auto entry = client_->windows.find(id_);
+  if (entry != client_->windows.end() && entry->second == this) client_->windows.erase(entry);
   Release();
 }
 
@@ -71,10 +66,14 @@ void XlibWindow::Release() {
   XFlush(display);
 }
 
-Surface XlibWindow::Pixels() {
+Surface XlibWindow::Blanked() {
   const Surface pixels = buffer_->Pixels();
   if (std::exchange(blank_, false)) FillWhite(pixels);
   return pixels;
+}
+
+Surface XlibWindow::Pixels() {
+  return Blanked();
 }
 
 Size XlibWindow::ClientSize() const {
@@ -107,20 +106,19 @@ void XlibWindow::Hide() {
 }
 
 void XlibWindow::Present(const Rect& area) {
-  presented_ = true;
   if (!Usable()) return;
-  Pixels();  // a buffer never drawn into shows white too
-  const Rect clipped = Clipped(area, ClientSize());
-  if (Empty(clipped)) return;
+  const Surface pixels = Blanked();  // a buffer never drawn into shows white too
+  const Rect clipped = Intersect(area, Whole(ClientSize()));
+  if (clipped.Empty()) return;
   if (connection().Visual().depth != 32) {
     buffer_->Put(id_, gc_, clipped);
     return;
   }
   // A depth-32 visual reads the top byte as alpha: opaque while the server
   // reads, ours again after.
-  SetTopByte(Pixels(), clipped, 0xFF);
+  SetTopByte(pixels, clipped, 0xFF);
   buffer_->Put(id_, gc_, clipped);
-  SetTopByte(Pixels(), clipped, 0x00);
+  SetTopByte(pixels, clipped, 0x00);
 }
 
 void XlibWindow::Resize(Size client) {

@@ -5,22 +5,16 @@
 #include <memory>
 
 #include "back_buffer.h"
-#include "context.h"
+#include "client.h"
 #include "display/display.h"
 
 namespace display::x11 {
-
-// The part of `area` inside a client area of `size`; may be empty.
-Rect Clipped(const Rect& area, Size size);
-inline bool Empty(const Rect& r) {
-  return r.left >= r.right || r.top >= r.bottom;
-}
 
 // A top-level window whose client area shows its back buffer.
 class XlibWindow final : public Window {
  public:
   // Throws Error when the server refuses the window.
-  XlibWindow(std::shared_ptr<Context> context, const WindowSpec& wanted);
+  XlibWindow(std::shared_ptr<Client> server, const WindowSpec& wanted);
   XlibWindow(const XlibWindow&) = delete;
   XlibWindow& operator=(const XlibWindow&) = delete;
   ~XlibWindow() override;
@@ -32,18 +26,19 @@ class XlibWindow final : public Window {
   void Present(const Rect& area) override;
 
   ::Window Id() const { return id_; }
-  bool Presented() const { return presented_; }
   // A new, white back buffer for a new size of the client area.
   void Resize(Size client);
   // Another client destroyed it: no request may name it again.
   void Forget() { destroyed_ = true; }
 
  private:
-  Connection& connection() const { return context_->connection; }
+  Connection& connection() const { return client_->connection; }
   bool Usable() const { return !destroyed_ && !connection().Lost(); }
   void Release();
+  // The buffer's pixels, made white first if nothing has touched them yet.
+  Surface Blanked();
 
-  std::shared_ptr<Context> context_;
+  std::shared_ptr<Client> client_;
   std::unique_ptr<BackBuffer> buffer_;
   // White from its first use on, not from its making: that comes after the
   // map, while the window manager frames the window, and touching a fresh
@@ -53,7 +48,6 @@ class XlibWindow final : public Window {
   GC gc_ = nullptr;
   bool withdrawn_ = true;
   bool destroyed_ = false;
-  bool presented_ = false;
 };
 
 }  // namespace display::x11

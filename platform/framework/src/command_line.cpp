@@ -2,18 +2,21 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string_view>
+
+#include "base/identity.h"
+#include "base/printable.h"
+#include "display/metrics.h"
+#include "gdi/session.h"
 
 namespace afx {
 namespace {
 
-constexpr std::string_view kProgram = "varnholt-demo";
-constexpr std::string_view kVersion = "1.0.0";
+constexpr std::string_view kProgram = base::kProgramName;
+constexpr std::uint32_t kLargestQuota = 1000000;
 
 // Decimal digits only: from_chars on an unsigned type takes no sign, space or
 // prefix, and reports overflow instead of wrapping.
@@ -34,7 +37,7 @@ bool Show(std::string_view value, Config& config) {
 }
 
 bool Dpi(std::string_view value, Config& config) {
-  auto dpi = Number(value, 24, 2400);
+  auto dpi = Number(value, display::kMinDpi, display::kMaxDpi);
   if (dpi) config.display.dpi = static_cast<int>(*dpi);
   return dpi.has_value();
 }
@@ -42,8 +45,8 @@ bool Dpi(std::string_view value, Config& config) {
 bool Size(std::string_view value, Config& config) {
   auto x = value.find('x');
   if (x == std::string_view::npos) return false;
-  auto width = Number(value.substr(0, x), 1, 16384);
-  auto height = Number(value.substr(x + 1), 1, 16384);
+  auto width = Number(value.substr(0, x), 1, display::kLargestClient);
+  auto height = Number(value.substr(x + 1), 1, display::kLargestClient);
   if (!width || !height) return false;
   config.display.size = {static_cast<int>(*width), static_cast<int>(*height)};
   return true;
@@ -57,12 +60,12 @@ bool DisplayName(std::string_view value, Config& config) {
 
 bool Screenshot(std::string_view value, Config& config) {
   if (value.empty()) return false;
-  config.display.screenshot = value;
+  config.screenshot = value;
   return true;
 }
 
 bool GdiQuota(std::string_view value, Config& config) {
-  auto quota = Number(value, 0, 1000000);
+  auto quota = Number(value, 0, kLargestQuota);
   if (quota) config.gdiQuota = *quota;
   return quota.has_value();
 }
@@ -82,72 +85,46 @@ enum class Action { kSet, kHelp, kVersion };
 struct Option {
   std::string_view name;   // without the leading "--"
   std::string_view value;  // what the usage calls the value; empty for a flag
-  std::string_view help;
-  std::string_view expected;  // what a bad value should have been
+  std::string help;
+  std::string expected;  // what a bad value should have been
   bool (*apply)(std::string_view value, Config& config) = nullptr;
   Action action = Action::kSet;
 };
 
-constexpr std::array<Option, 10> kOptions = {{
-    {"show", "STATE", "start normal, minimized or maximized", "normal, minimized or maximized",
-     Show},
-    {"dpi", "N", "logical resolution, 24 to 2400 (default: the display's)",
-     "a whole number from 24 to 2400", Dpi},
-    {"size", "WxH", "client size in pixels, each 1 to 16384", "WxH, each from 1 to 16384", Size},
-    {"display", "NAME", "the X display (default: $DISPLAY)", "a non-empty display name",
-     DisplayName},
-    {"offscreen", "", "draw on an in-memory screen; the run ends after start-up", "", Offscreen},
-    {"screenshot", "FILE", "after the first paint, save the client area to FILE as PNG",
-     "a non-empty file name", Screenshot},
-    {"trace", "", "print each platform call on standard error", "", Trace},
-    {"gdi-quota", "N", "object quota, 0 to 1000000 (default: 10000)",
-     "a whole number from 0 to 1000000", GdiQuota},
-    {"help", "", "print this help and exit", "", nullptr, Action::kHelp},
-    {"version", "", "print the version and exit", "", nullptr, Action::kVersion},
-}};
+std::string Range(long long low, long long high) {
+  return std::to_string(low) + " to " + std::to_string(high);
+}
+
+const std::array<Option, 10>& Options() {
+  static const std::array<Option, 10> options = {{
+      {"show", "STATE", "start normal, minimized or maximized", "normal, minimized or maximized",
+       Show},
+      {"dpi", "N", "logical resolution, " + Range(display::kMinDpi, display::kMaxDpi) +
+                       " (default: the display's)",
+       "a whole number from " + Range(display::kMinDpi, display::kMaxDpi), Dpi},
+      {"size", "WxH", "client size in pixels, each " + Range(1, display::kLargestClient),
+       "WxH, each from " + Range(1, display::kLargestClient), Size},
+      {"display", "NAME", "the X display (default: $DISPLAY)", "a non-empty display name",
+       DisplayName},
+      {"offscreen", "", "draw on an in-memory screen; the run ends after start-up", "", Offscreen},
+      {"screenshot", "FILE", "after the first paint, save the client area to FILE as PNG",
+       "a non-empty file name", Screenshot},
+      {"trace", "", "print each platform call on standard error", "", Trace},
+      {"gdi-quota", "N",
+       "object quota, " + Range(0, kLargestQuota) +
+           " (default: " + std::to_string(gdi::kDefaultObjectQuota) + ")",
+       "a whole number from " + Range(0, kLargestQuota), GdiQuota},
+      {"help", "", "print this help and exit", "", nullptr, Action::kHelp},
+      {"version", "", "print the version and exit", "", nullptr, Action::kVersion},
+  }};
+  return options;
+}
 
 const Option* Find(std::string_view name) {
-  auto option = std::find_if(kOptions.begin(), kOptions.end(),
+  const auto& options = Options();
+  auto option = std::find_if(options.begin(), options.end(),
                              [name](const Option& o) { return o.name == name; });
-  return option == kOptions.end() ? nullptr : &*option;
-}
-
-// The length of the UTF-8 sequence of one printable character at the start
-// of `text`; 0 for anything else: ill-formed, overlong, a surrogate, or a C1
-// control such as NEL, which a terminal may take for a line break.
-std::size_t PrintableUtf8(std::string_view text) {
-  auto lead = static_cast<unsigned char>(text[0]);
-  auto length = static_cast<std::size_t>(std::countl_one(lead));
-  if (length < 2 || length > 4 || length > text.size()) return 0;
-  char32_t code = lead & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0) != 0x80) return 0;
-    code = code << 6 | (next & 0x3F);
-  }
-  constexpr std::array<char32_t, 5> kShortest = {0, 0, 0xA0, 0x800, 0x10000};
-  bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-  return code >= kShortest[length] && code <= 0x10FFFF && !surrogate ? length : 0;
-}
-
-// Shows `text` as given, except that no byte of it may break the one-line
-// rule or drive the terminal: those become \xNN.
-std::string Shown(std::string_view text) {
-  std::string shown;
-  while (!text.empty()) {
-    auto byte = static_cast<unsigned char>(text[0]);
-    std::size_t length = byte >= 0x20 && byte < 0x7F ? 1 : PrintableUtf8(text);
-    if (length > 0) {
-      shown += text.substr(0, length);
-    } else {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      shown += escaped;
-      length = 1;
-    }
-    text.remove_prefix(length);
-  }
-  return shown;
+  return option == options.end() ? nullptr : &*option;
 }
 
 Exit Fail(const std::string& what) {
@@ -162,7 +139,7 @@ std::string Usage() {
   std::string usage = "Usage: " + std::string(kProgram) + " [OPTION]...\n";
   usage += "Opens the Varnholt demo window.\n\n";
   usage += "Options (a value goes as '--option VALUE' or '--option=VALUE'):\n";
-  for (const Option& option : kOptions) {
+  for (const Option& option : Options()) {
     std::string left = "  --" + std::string(option.name);
     if (!option.value.empty()) left += " " + std::string(option.value);
     left.resize(std::max(left.size() + 2, kHelpColumn), ' ');
@@ -183,15 +160,15 @@ std::variant<Config, Exit> ParseCommandLine(std::span<const char* const> args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
     if (arg == "--") {
-      if (i + 1 < args.size()) return Fail("unexpected argument '" + Shown(args[i + 1]) + "'");
+      if (i + 1 < args.size()) return Fail("unexpected argument '" + base::Printable(args[i + 1]) + "'");
       break;
     }
-    if (!arg.starts_with("--")) return Fail("unexpected argument '" + Shown(arg) + "'");
+    if (!arg.starts_with("--")) return Fail("unexpected argument '" + base::Printable(arg) + "'");
 
     auto equals = arg.find('=');
     std::string_view name = arg.substr(2, equals == arg.npos ? arg.npos : equals - 2);
     const Option* option = Find(name);
-    if (!option) return Fail("unknown option '--" + Shown(name) + "'");
+    if (!option) return Fail("unknown option '--" + base::Printable(name) + "'");
 
     std::optional<std::string_view> value;
     if (equals != arg.npos) value = arg.substr(equals + 1);
@@ -206,11 +183,11 @@ std::variant<Config, Exit> ParseCommandLine(std::span<const char* const> args) {
       case Action::kHelp:
         return Exit{0, Usage(), ""};
       case Action::kVersion:
-        return Exit{0, std::string(kProgram) + " " + std::string(kVersion) + "\n", ""};
+        return Exit{0, std::string(kProgram) + " " + std::string(base::kVersion) + "\n", ""};
       case Action::kSet:
         if (!option->apply(value.value_or(""), config)) {
-          return Fail("invalid value '" + Shown(*value) + "' for " + shown_name + ": expected " +
-                      std::string(option->expected));
+          return Fail("invalid value '" + base::Printable(*value) + "' for " + shown_name + ": expected " +
+                      option->expected);
         }
         break;
     }

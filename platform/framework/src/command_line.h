@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "display/display.h"
+#include "gdi/session.h"
 
 // The platform's own command line, as an X toolkit has its standard options.
 namespace afx {
@@ -14,7 +15,8 @@ struct Config {
   int show = 10;  // SW_SHOWDEFAULT
   display::Options display;
   bool trace = false;
-  std::size_t gdiQuota = 10000;
+  std::size_t gdiQuota = gdi::kDefaultObjectQuota;
+  std::string screenshot;
 };
 
 // What to do instead of running: print `out` on standard output and `err`

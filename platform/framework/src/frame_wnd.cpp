@@ -7,20 +7,20 @@ namespace {
 
 constexpr const char* kFrameClass = "VarnholtFrame";
 
-// The default frame-window class: the stock white brush, so that nothing but
-// the program's own objects counts against the quota, and a full redraw on
+// The default frame-window class, registered once in each run: the stock
+// white brush, so that nothing but the program's own objects counts against
+// the quota, the arrow, the generic application icon, and a full redraw on
 // every resize.
 const char* FrameClass() {
-  static const bool registered = [] {
-    WNDCLASS frame;
-    frame.style = CS_HREDRAW | CS_VREDRAW;
-    frame.lpfnWndProc = &AfxWndProc;
-    frame.hCursor = ::LoadCursor({}, IDC_ARROW);
-    frame.hbrBackground = HBRUSH(::GetStockObject(WHITE_BRUSH));
-    frame.lpszClassName = kFrameClass;
-    return ::RegisterClass(&frame) != 0;
-  }();
-  return registered ? kFrameClass : nullptr;
+  WNDCLASS frame;
+  if (::GetClassInfo({}, kFrameClass, &frame)) return kFrameClass;
+  frame.style = CS_HREDRAW | CS_VREDRAW;
+  frame.lpfnWndProc = &AfxWndProc;
+  frame.hIcon = ::LoadIcon({}, IDI_APPLICATION);
+  frame.hCursor = ::LoadCursor({}, IDC_ARROW);
+  frame.hbrBackground = HBRUSH(::GetStockObject(WHITE_BRUSH));
+  frame.lpszClassName = kFrameClass;
+  return ::RegisterClass(&frame) != 0 ? kFrameClass : nullptr;
 }
 
 }  // namespace

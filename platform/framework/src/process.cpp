@@ -5,33 +5,10 @@
 #include <span>
 #include <variant>
 
+#include "afx/session.h"
 #include "afx/win_app.h"
-#include "afx/wnd.h"
 #include "command_line.h"
-#include "gdi/surface_dc.h"
-#include "trace/trace.h"
-#include "user/session.h"
-
-namespace {
-
-void Fail(const char* what) {
-  std::fprintf(stderr, "varnholt-demo: %s\n", what);
-}
-
-// The run proper, within an open session.
-int RunApplication(CWinApp& app) {
-  if (!app.InitInstance()) return app.ExitInstance();
-  if (!app.m_pMainWnd || !::IsWindow(app.m_pMainWnd->GetSafeHwnd())) {
-    // The platform owns the main window object, made or not.
-    delete app.m_pMainWnd;
-    app.m_pMainWnd = nullptr;
-    Fail("the main window could not be created");
-    return 1;
-  }
-  return app.Run();
-}
-
-}  // namespace
+#include "report.h"
 
 int AfxWinMain(int argc, char** argv) {
   const auto args = std::span<const char* const>(argv, static_cast<std::size_t>(argc)).subspan(1);
@@ -44,17 +21,18 @@ int AfxWinMain(int argc, char** argv) {
   const auto& config = std::get<afx::Config>(parsed);
   CWinApp* app = AfxGetApp();
   if (!app) {
-    Fail("no application object");
+    afx::Report("no application object");
     return 1;
   }
-  trace::Enable(config.trace);
-  gdi::SetObjectQuota(config.gdiQuota);
-  app->m_nCmdShow = config.show;
   try {
-    user::Session session(user::SessionOptions{config.display});
-    return RunApplication(*app);
+    afx::Session session(user::SessionOptions{.display = config.display,
+                                              .objectQuota = config.gdiQuota,
+                                              .trace = config.trace,
+                                              .screenshot = config.screenshot});
+    if (!afx::StartApplication(*app, config.show)) return app->ExitInstance();
+    return app->Run();
   } catch (const std::exception& e) {
-    Fail(e.what());
+    afx::Report(e.what());
     return 1;
   }
 }

@@ -8,8 +8,7 @@ CWinApp* g_app = nullptr;
 
 }  // namespace
 
-CWinApp::CWinApp(const char* lpszAppName)
-    : m_pszAppName(lpszAppName ? lpszAppName : "varnholt-demo") {
+CWinApp::CWinApp(const char*) {
   g_app = this;
 }
 

@@ -1,26 +1,12 @@
 #include "afx/wnd.h"
 
-#include <cstdio>
 #include <exception>
-#include <unordered_map>
+#include <utility>
 
-#include "afx/exception.h"
+#include "report.h"
+#include "state.h"
 
 namespace {
-
-// The handle-to-object map of windows made through the framework.
-std::unordered_map<std::uint32_t, CWnd*>& PermanentMap() {
-  static std::unordered_map<std::uint32_t, CWnd*> map;
-  return map;
-}
-
-// The object whose window is being made: it is attached when its window's
-// first message arrives, before CreateWindowEx returns.
-CWnd* g_creating = nullptr;
-
-// The message being handled, for Default. Kept here, not in the object,
-// since a handler may delete its own object.
-MSG g_current;
 
 const AFX_MSGMAP_ENTRY* FindEntry(const AFX_MSGMAP* map, UINT message) {
   for (; map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
@@ -33,17 +19,19 @@ const AFX_MSGMAP_ENTRY* FindEntry(const AFX_MSGMAP* map, UINT message) {
 
 // A handler that throws must not take the loop down; a failed paint must
 // not come back at once.
-LRESULT Guarded(CWnd& wnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT Guarded(afx::State& state, CWnd& wnd, HWND hWnd, UINT message, WPARAM wParam,
+                LPARAM lParam) {
   struct Current {
-    MSG outer = g_current;
-    ~Current() { g_current = outer; }
-  } current;
-  g_current = MSG{hWnd, message, wParam, lParam};
+    afx::State& state;
+    MSG outer = state.current;
+    ~Current() { state.current = outer; }
+  } current{state};
+  state.current = MSG{hWnd, message, wParam, lParam};
   try {
     return wnd.WindowProc(message, wParam, lParam);
   } catch (const std::exception& e) {
     if (message == WM_PAINT) ValidateRect(hWnd, nullptr);
-    std::fprintf(stderr, "varnholt-demo: %s\n", e.what());
+    afx::Report(e.what());
     return 0;
   }
 }
@@ -73,27 +61,31 @@ const AFX_MSGMAP* CWnd::GetMessageMap() const {
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
-  const auto it = PermanentMap().find(hWnd.value);
-  return it == PermanentMap().end() ? nullptr : it->second;
+  const afx::State* state = afx::CurrentState();
+  if (!state) return nullptr;
+  const auto it = state->permanent.find(hWnd.value);
+  return it == state->permanent.end() ? nullptr : it->second;
 }
 
 void CWnd::Attach(HWND hWnd) {
   m_hWnd = hWnd;
-  PermanentMap()[hWnd.value] = this;
+  if (afx::State* state = afx::CurrentState()) state->permanent[hWnd.value] = this;
 }
 
 void CWnd::Detach() {
-  PermanentMap().erase(m_hWnd.value);
+  if (afx::State* state = afx::CurrentState()) state->permanent.erase(m_hWnd.value);
   m_hWnd = HWND{};
 }
 
 BOOL CWnd::CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpszWindowName,
                     DWORD dwStyle, int x, int y, int nWidth, int nHeight, HWND hWndParent,
                     HMENU nIDorHMenu, void* lpParam) {
-  g_creating = this;
+  afx::State* state = afx::CurrentState();
+  if (!state) return FALSE;
+  state->creating = this;
   const HWND hWnd = ::CreateWindowEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y,
                                      nWidth, nHeight, hWndParent, nIDorHMenu, {}, lpParam);
-  g_creating = nullptr;
+  state->creating = nullptr;
   return hWnd ? TRUE : FALSE;
 }
 
@@ -119,7 +111,10 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CWnd::Default() {
-  return ::DefWindowProc(m_hWnd, g_current.message, g_current.wParam, g_current.lParam);
+  const afx::State* state = afx::CurrentState();
+  if (!state) return 0;
+  const MSG& msg = state->current;
+  return ::DefWindowProc(m_hWnd, msg.message, msg.wParam, msg.lParam);
 }
 
 void CWnd::PostNcDestroy() {}
@@ -131,12 +126,12 @@ void CWnd::OnNcDestroy() {
 }
 
 LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  afx::State* state = afx::CurrentState();
   CWnd* wnd = CWnd::FromHandlePermanent(hWnd);
-  if (!wnd && g_creating) {
-    wnd = g_creating;
-    g_creating = nullptr;
+  if (!wnd && state && state->creating) {
+    wnd = std::exchange(state->creating, nullptr);
     wnd->Attach(hWnd);
   }
   if (!wnd) return ::DefWindowProc(hWnd, message, wParam, lParam);
-  return Guarded(*wnd, hWnd, message, wParam, lParam);
+  return Guarded(*state, *wnd, hWnd, message, wParam, lParam);
 }

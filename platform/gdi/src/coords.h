@@ -37,4 +37,9 @@ inline DeviceBox Intersect(const DeviceBox& a, const DeviceBox& b) {
           std::min(a.bottom, b.bottom)};
 }
 
+inline bool Contains(const DeviceBox& outer, const DeviceBox& inner) {
+  return outer.left <= inner.left && outer.top <= inner.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
 }  // namespace gdi

@@ -7,7 +7,7 @@
 #include "gdi/gdi.h"
 #include "mapping.h"
 #include "names.h"
-#include "objects.h"
+#include "state.h"
 #include "trace/trace.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include "display/surface.h"
 #include "gdi/gdi.h"
 #include "handles.h"
-#include "known_fill.h"
 #include "mapping.h"
 
 namespace gdi {
@@ -23,7 +22,6 @@ struct DeviceContext {
   DeviceBox clip;  // within the surface
   int dpi = 96;
   DcState state;
-  KnownFill known;
 };
 
 }  // namespace gdi

@@ -5,15 +5,14 @@
 #include "gdi/gdi.h"
 #include "mapping.h"
 #include "names.h"
-#include "objects.h"
 #include "rectangle.h"
-#include "spans.h"
+#include "state.h"
 #include "trace/trace.h"
 
 namespace {
 
-gdi::Canvas CanvasOf(const gdi::DeviceContext& dc) {
-  return {dc.surface, dc.clip};
+gdi::Painter PainterOf(const gdi::DeviceContext& dc) {
+  return {gdi::Current().pixels, {dc.surface, dc.clip}};
 }
 
 // A context always holds a live pen: held objects cannot be deleted.
@@ -36,24 +35,24 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     return trace::List(gdi::DcName(dc), trace::Int(left), trace::Int(top), trace::Int(right),
                        trace::Int(bottom));
   });
-  gdi::DeviceContext* context = gdi::Objects().DrawingDc(dc);
+  const gdi::DeviceContext* context = gdi::Objects().FindDc(dc);
   if (!context) return call.Returns(FALSE, trace::Int);
   const gdi::DcState& state = context->state;
   const gdi::DeviceBox box = gdi::BoxBetween(state.mapping, {left, top}, {right, bottom});
-  gdi::DrawRectangle(CanvasOf(*context), context->known, box, StrokeOf(state),
+  gdi::DrawRectangle(PainterOf(*context), box, StrokeOf(state),
                      FillOf(*gdi::Objects().FindBrush(state.brush)));
   return call.Returns(TRUE, [&](BOOL done) {
     return trace::Int(done) + " " + gdi::MapModeName(state.mapping.mode) + " device " +
-           gdi::BoxText(box);
+           trace::Box(box.left, box.top, box.right, box.bottom);
   });
 }
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
-  gdi::DeviceContext* context = gdi::Objects().DrawingDc(dc);
+  const gdi::DeviceContext* context = gdi::Objects().FindDc(dc);
   const gdi::Brush* fill = gdi::Objects().FindBrush(brush);
   if (!context || !rect || !fill) return 0;
   const gdi::DeviceBox box =
       gdi::BoxBetween(context->state.mapping, {rect->left, rect->top}, {rect->right, rect->bottom});
-  if (fill->color) context->known.Fill(CanvasOf(*context), box, gdi::ToPixel(*fill->color));
+  if (fill->color) PainterOf(*context).Fill(box, gdi::ToPixel(*fill->color));
   return 1;
 }

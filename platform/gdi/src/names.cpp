@@ -72,9 +72,4 @@ std::string ColorText(COLORREF color) {
                  ", ", std::to_string(GetBValue(color)), ")"});
 }
 
-std::string BoxText(const DeviceBox& box) {
-  return Concat({"(", std::to_string(box.left), ", ", std::to_string(box.top), ")-(",
-                 std::to_string(box.right), ", ", std::to_string(box.bottom), ")"});
-}
-
 }  // namespace gdi

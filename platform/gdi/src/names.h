@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "coords.h"
 #include "gdi/types.h"
 
 // How the trace shows the layer's handles and identifiers.
@@ -16,7 +15,6 @@ std::string DcName(HDC dc);
 std::string PenStyleName(int style);
 std::string MapModeName(int mode);
 
-std::string ColorText(COLORREF color);      // RGB(r, g, b)
-std::string BoxText(const DeviceBox& box);  // (left, top)-(right, bottom)
+std::string ColorText(COLORREF color);  // RGB(r, g, b)
 
 }  // namespace gdi

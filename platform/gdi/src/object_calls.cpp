@@ -3,7 +3,7 @@
 #include "gdi/gdi.h"
 #include "handles.h"
 #include "names.h"
-#include "objects.h"
+#include "state.h"
 #include "stock.h"
 #include "trace/trace.h"
 

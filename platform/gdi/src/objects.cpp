@@ -6,11 +6,6 @@
 
 namespace gdi {
 
-ObjectTable& Objects() {
-  static ObjectTable table;
-  return table;
-}
-
 HPEN ObjectTable::Add(const Pen& pen) {
   return HPEN{HGDIOBJ{Insert(HandleKind::kPen, {pen}).value_or(0)}};
 }
@@ -56,12 +51,6 @@ const Brush* ObjectTable::FindBrush(HGDIOBJ object) const {
 DeviceContext* ObjectTable::FindDc(HDC dc) {
   const auto it = live_.find(dc.value);
   return it == live_.end() ? nullptr : std::get_if<DeviceContext>(&it->second.object);
-}
-
-DeviceContext* ObjectTable::DrawingDc(HDC dc) {
-  DeviceContext* context = FindDc(dc);
-  if (context && std::exchange(last_drawing_, dc) != dc) context->known.Forget();
-  return context;
 }
 
 DWORD ObjectTable::TypeOf(HGDIOBJ object) const {

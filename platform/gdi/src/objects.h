@@ -9,16 +9,17 @@
 
 #include "device_context.h"
 #include "drawing_objects.h"
-#include "gdi/surface_dc.h"
 #include "gdi/types.h"
 #include "handles.h"
 
-// The process's handle table: every pen, brush and context made and not yet
+// A session's handle table: every pen, brush and context made and not yet
 // deleted, within the object quota. Stock objects live outside it.
 namespace gdi {
 
 class ObjectTable {
  public:
+  explicit ObjectTable(std::size_t quota) : quota_(quota) {}
+
   // A null handle when the quota is full.
   HPEN Add(const Pen& pen);
   HBRUSH Add(const Brush& brush);
@@ -28,9 +29,6 @@ class ObjectTable {
   const Pen* FindPen(HGDIOBJ object) const;
   const Brush* FindBrush(HGDIOBJ object) const;
   DeviceContext* FindDc(HDC dc);
-  // `dc` about to draw. What it knew of its pixels is forgotten if another
-  // context drew last: that one may share them.
-  DeviceContext* DrawingDc(HDC dc);
 
   // OBJ_PEN, OBJ_BRUSH, OBJ_DC, or 0.
   DWORD TypeOf(HGDIOBJ object) const;
@@ -45,7 +43,6 @@ class ObjectTable {
   bool DeleteDc(HDC dc);
 
   void SetQuota(std::size_t quota) { quota_ = quota; }
-  std::size_t Quota() const { return quota_; }
   std::size_t LiveCount() const { return live_.size(); }
 
  private:
@@ -61,10 +58,7 @@ class ObjectTable {
 
   std::unordered_map<std::uint64_t, Entry> live_;
   std::array<std::uint64_t, 4> issued_{};  // serials handed out, by kind
-  std::size_t quota_ = kDefaultObjectQuota;
-  HDC last_drawing_{};
+  std::size_t quota_;
 };
-
-ObjectTable& Objects();
 
 }  // namespace gdi

@@ -92,9 +92,9 @@ DeviceBox Stretch(const Edge& edge, std::int64_t first, std::int64_t count) {
 
 // Only the clipped part is walked; the pattern's phase there follows from
 // the pixel's place on the path.
-void DrawDashedEdge(const Canvas& canvas, const Edge& edge, const Dashes& dashes,
+void DrawDashedEdge(const Painter& painter, const Edge& edge, const Dashes& dashes,
                     const Stroke& stroke) {
-  const Range steps = ClippedSteps(edge, canvas.clip);
+  const Range steps = ClippedSteps(edge, painter.Clip());
   if (steps.first >= steps.end) return;
   std::int64_t phase = (edge.start + steps.first) % dashes.period;
   int run = 0;
@@ -102,15 +102,15 @@ void DrawDashedEdge(const Canvas& canvas, const Edge& edge, const Dashes& dashes
   for (std::int64_t i = steps.first; i < steps.end;) {
     const std::int64_t count = std::min(dashes.runs[run] - phase, steps.end - i);
     const bool on = run % 2 == 0;
-    if (on || stroke.gap) FillBox(canvas, Stretch(edge, i, count), on ? stroke.color : *stroke.gap);
+    if (on || stroke.gap) painter.Fill(Stretch(edge, i, count), on ? stroke.color : *stroke.gap);
     i += count;
     phase = 0;
     run = (run + 1) % dashes.count;
   }
 }
 
-void DrawBand(const Canvas& canvas, const DeviceBox& box, std::int64_t width, Pixel color) {
-  for (const DeviceBox& part : BandOf(box, width)) FillBox(canvas, part, color);
+void DrawBand(const Painter& painter, const DeviceBox& box, std::int64_t width, Pixel color) {
+  for (const DeviceBox& part : BandOf(box, width)) painter.Fill(part, color);
 }
 
 }  // namespace
@@ -129,19 +129,14 @@ std::array<DeviceBox, 4> BandOf(const DeviceBox& box, std::int64_t width) {
            {inner.right, inner.top, outer.right, inner.bottom}}};
 }
 
-std::array<DeviceBox, 4> OutlineArea(const DeviceBox& box, const Stroke& stroke) {
-  if (stroke.style == PS_NULL) return {};
-  return BandOf(box, stroke.width);
-}
-
-void DrawOutline(const Canvas& canvas, const DeviceBox& box, const Stroke& stroke) {
+void DrawOutline(const Painter& painter, const DeviceBox& box, const Stroke& stroke) {
   if (stroke.style == PS_NULL) return;
   const auto dashes = DashesOf(stroke.style);
   if (!dashes || stroke.width > 1) {
-    DrawBand(canvas, box, stroke.width, stroke.color);
+    DrawBand(painter, box, stroke.width, stroke.color);
     return;
   }
-  for (const Edge& edge : PathOf(box)) DrawDashedEdge(canvas, edge, *dashes, stroke);
+  for (const Edge& edge : PathOf(box)) DrawDashedEdge(painter, edge, *dashes, stroke);
 }
 
 }  // namespace gdi

@@ -5,7 +5,8 @@
 #include <optional>
 
 #include "coords.h"
-#include "spans.h"
+#include "canvas.h"
+#include "pixel_writer.h"
 
 // A rectangle's outline in a pen's style.
 namespace gdi {
@@ -19,13 +20,10 @@ struct Stroke {
 
 // The boundary pixels of `box` (non-empty); a pen wider than one pixel draws
 // a solid band centred on them.
-void DrawOutline(const Canvas& canvas, const DeviceBox& box, const Stroke& stroke);
+void DrawOutline(const Painter& painter, const DeviceBox& box, const Stroke& stroke);
 
 // The boxes a solid band of `width` pixels centred on the boundary of `box`
 // (non-empty) covers; unused ones are empty.
 std::array<DeviceBox, 4> BandOf(const DeviceBox& box, std::int64_t width);
-
-// Boxes holding every pixel DrawOutline may store.
-std::array<DeviceBox, 4> OutlineArea(const DeviceBox& box, const Stroke& stroke);
 
 }  // namespace gdi

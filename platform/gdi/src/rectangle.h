@@ -2,16 +2,16 @@
 
 #include <optional>
 
+#include "canvas.h"
 #include "coords.h"
-#include "known_fill.h"
 #include "outline.h"
-#include "spans.h"
+#include "pixel_writer.h"
 
 namespace gdi {
 
 // The pixel box `box` (sorted; empty draws nothing): its interior filled
-// with `fill` if any, then its outline with `stroke`; `known` follows.
-void DrawRectangle(const Canvas& canvas, KnownFill& known, const DeviceBox& box,
-                   const Stroke& stroke, std::optional<Pixel> fill);
+// with `fill` if any, then its outline with `stroke`.
+void DrawRectangle(const Painter& painter, const DeviceBox& box, const Stroke& stroke,
+                   std::optional<Pixel> fill);
 
 }  // namespace gdi

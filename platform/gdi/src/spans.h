@@ -1,26 +1,11 @@
 #pragma once
 
-#include <cstdint>
-
+#include "canvas.h"
 #include "coords.h"
-#include "display/surface.h"
-#include "gdi/types.h"
 
-// Solid fills of device boxes, row by row.
+// Solid fills of device boxes, row by row. Only the pixel writer stores
+// pixels; nothing else includes this.
 namespace gdi {
-
-using Pixel = std::uint32_t;  // 0x00RRGGBB, as the surface holds it
-
-constexpr Pixel ToPixel(COLORREF color) {
-  return static_cast<Pixel>(GetRValue(color)) << 16 | static_cast<Pixel>(GetGValue(color)) << 8 |
-         static_cast<Pixel>(GetBValue(color));
-}
-
-// Where drawing may land: `clip` lies within `surface`.
-struct Canvas {
-  display::Surface surface;
-  DeviceBox clip;
-};
 
 // Fills the part of `box` inside the clip.
 void FillBox(const Canvas& canvas, const DeviceBox& box, Pixel pixel);

@@ -3,7 +3,7 @@
 #include "coords.h"
 #include "device_context.h"
 #include "names.h"
-#include "objects.h"
+#include "state.h"
 
 namespace gdi {
 
@@ -12,27 +12,10 @@ HDC CreateSurfaceDC(const display::Surface& surface, const RECT& clip, int dpi) 
   const DeviceBox bounds =
       surface.pixels ? DeviceBox{0, 0, surface.width, surface.height} : DeviceBox{};
   const DeviceBox wanted{clip.left, clip.top, clip.right, clip.bottom};
-  return Objects().Add(
-      DeviceContext{surface, Intersect(wanted, bounds), dpi, DcState{}, KnownFill{}});
-}
-
-void SetObjectQuota(std::size_t quota) {
-  Objects().SetQuota(quota);
-}
-
-std::size_t ObjectQuota() {
-  return Objects().Quota();
-}
-
-std::size_t LiveObjectCount() {
-  return Objects().LiveCount();
-}
-
-bool BrushColor(HBRUSH brush, COLORREF* color) {
-  const Brush* found = Objects().FindBrush(brush);
-  if (!found || !found->color) return false;
-  if (color) *color = *found->color;
-  return true;
+  const HDC dc = Objects().Add(DeviceContext{surface, Intersect(wanted, bounds), dpi, DcState{}});
+  // Whoever hands out the surface may have written it since the last context.
+  if (dc) Current().pixels.Forget();
+  return dc;
 }
 
 std::string TraceName(HDC dc) {

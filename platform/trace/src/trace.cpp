@@ -1,63 +1,46 @@
 #include "trace/trace.h"
 
-#include <cstdio>
-
 namespace trace {
-namespace {
 
-struct State {
-  bool on = false;
-  int depth = 0;
-  bool line_open = false;  // the innermost call's line awaits its result
-};
-
-State& Current() {
-  static State state;
-  return state;
-}
-
-void Write(const std::string& text) {
-  std::fputs(text.c_str(), stderr);
-}
-
-}  // namespace
-
-void Enable(bool on) {
-  Current().on = on;
-}
 bool Enabled() {
-  return Current().on;
+  const Log* log = base::CurrentScope<Log>::Get();
+  return log != nullptr && log->on_;
 }
 
 void Call::Open(std::string_view name, const std::string& args) {
-  State& state = Current();
-  std::string line = state.line_open ? "\n" : "";
-  line.append(static_cast<std::size_t>(state.depth) * 2, ' ');
+  Log& log = *base::CurrentScope<Log>::Get();
+  std::string line = log.lineOpen_ ? "\n" : "";
+  line.append(static_cast<std::size_t>(log.depth_) * 2, ' ');
   line.append(name).append("(").append(args).append(")");
-  Write(line);
-  open_ = true;
-  depth_ = state.depth++;
-  state.line_open = true;
+  log.Write(line);
+  log_ = &log;
+  depth_ = log.depth_++;
+  log.lineOpen_ = true;
 }
 
 void Call::Close(const std::string* result) {
-  State& state = Current();
-  --state.depth;
+  Log& log = *log_;
+  --log.depth_;
   std::string line;
-  if (result && state.line_open) {
+  if (result && log.lineOpen_) {
     line = " -> " + *result;
   } else if (result) {
     line.assign(static_cast<std::size_t>(depth_) * 2, ' ');
     line += "-> " + *result;
   }
-  if (state.line_open || result) line += "\n";
-  Write(line);
-  state.line_open = false;
-  open_ = false;
+  if (log.lineOpen_ || result) line += "\n";
+  log.Write(line);
+  log.lineOpen_ = false;
+  log_ = nullptr;
 }
 
 std::string Quoted(const char* text) {
   return text ? "\"" + std::string(text) + "\"" : std::string("NULL");
+}
+
+std::string Box(long long left, long long top, long long right, long long bottom) {
+  return "(" + std::to_string(left) + ", " + std::to_string(top) + ")-(" + std::to_string(right) +
+         ", " + std::to_string(bottom) + ")";
 }
 
 }  // namespace trace

@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "display/display.h"
+#include "gdi/session.h"
+#include "screenshot.h"
+#include "trace/trace.h"
+#include "user/session.h"
 #include "user/user.h"
 
 // The window system's state for one run: the handle tables, the queue and
@@ -15,30 +19,30 @@
 namespace user {
 
 struct WindowClass {
-  UINT style = 0;
   WNDPROC proc = nullptr;
-  HCURSOR cursor;
   HBRUSH background;
+  HICON icon;
 };
 
 struct WindowRecord {
   HWND handle;
-  std::string className;
-  std::string caption;
-  DWORD style = 0;
   WindowClass cls;
-  std::unique_ptr<display::Window> screen;
-  bool screenGone = false;  // destroyed by another party
+  std::unique_ptr<display::Window> onDisplay;
+  bool displayGone = false;  // destroyed by another party
   bool visible = false;
-  int showState = SW_HIDE;
   display::Rect update;  // bounding box of what is invalid
   bool erase = false;
   bool destroying = false;
 };
 
 struct Desktop {
-  display::Display* display = nullptr;
+  explicit Desktop(const SessionOptions& options);
+
+  trace::Log log;
+  gdi::Session drawing;
+  std::unique_ptr<display::Display> display;
   display::Size defaultClient;
+  Screenshot screenshot;
   std::map<std::string, WindowClass> classes;
   std::map<std::uint32_t, std::unique_ptr<WindowRecord>> windows;
   std::uint32_t lastWindow = 0;  // handles are never handed out twice
@@ -46,13 +50,15 @@ struct Desktop {
   bool quit = false;
   int quitCode = 0;
   std::vector<HWND> destroyedOutside;
+  bool closeRequested = false;  // the windows were asked once to close
 };
 
-Desktop& TheDesktop();
+// The current session's; null outside every session.
+Desktop* CurrentDesktop();
 
 // The record behind `hwnd`, or null when it is not a live window.
 WindowRecord* Find(HWND hwnd);
-WindowRecord* FindScreen(const display::Window& screen);
+WindowRecord* FindByDisplayWindow(const display::Window& window);
 
 // Destroys a window in the platform's order: WM_DESTROY, then WM_NCDESTROY,
 // then its record and its display window.

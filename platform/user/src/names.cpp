@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "gdi/surface_dc.h"
+#include "trace/trace.h"
 
 namespace user {
 
@@ -45,8 +46,7 @@ std::string Coordinate(int value) {
 }
 
 std::string Box(const display::Rect& r) {
-  return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" +
-         std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
+  return trace::Box(r.left, r.top, r.right, r.bottom);
 }
 
 }  // namespace user

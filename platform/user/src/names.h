@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "display/display.h"
+#include "display/rect.h"
 #include "user/user.h"
 
 // How the window system's calls show in the trace.

@@ -9,14 +9,14 @@ namespace user {
 namespace {
 
 display::Rect ClientArea(const WindowRecord& window) {
-  return window.screenGone ? display::Rect{} : Whole(window.screen->ClientSize());
+  return window.displayGone ? display::Rect{} : display::Whole(window.onDisplay->ClientSize());
 }
 
 // What is left of `region` once `done` is valid, as a bounding box: exact
 // when `done` takes a whole band off one side, else the box stays whole.
 display::Rect Subtract(const display::Rect& region, const display::Rect& done) {
-  const display::Rect cut = Intersect(region, done);
-  if (IsEmpty(cut)) return region;
+  const display::Rect cut = display::Intersect(region, done);
+  if (cut.Empty()) return region;
   display::Rect left = region;
   const bool fullWidth = cut.left == region.left && cut.right == region.right;
   const bool fullHeight = cut.top == region.top && cut.bottom == region.bottom;
@@ -28,16 +28,18 @@ display::Rect Subtract(const display::Rect& region, const display::Rect& done) {
   return left;
 }
 
+// fErase tells the painter to erase; the trace tells whether the platform did.
 std::string PaintResult(HDC dc, const PAINTSTRUCT* paint) {
   if (!dc || !paint) return "NULL";
-  return Name(dc) + " paint " + Box(FromRECT(paint->rcPaint)) + (paint->fErase ? "" : " erase");
+  const bool erased = !paint->fErase;
+  return Name(dc) + " paint " + Box(FromRECT(paint->rcPaint)) + (erased ? " erase" : "");
 }
 
 HDC Begin(WindowRecord& window, PAINTSTRUCT& paint) {
-  const display::Rect clip = Intersect(window.update, ClientArea(window));
-  if (window.screenGone) return {};
-  const HDC dc =
-      gdi::CreateSurfaceDC(window.screen->Pixels(), ToRECT(clip), TheDesktop().display->Dpi());
+  const display::Rect clip = display::Intersect(window.update, ClientArea(window));
+  if (window.displayGone) return {};
+  const HDC dc = gdi::CreateSurfaceDC(window.onDisplay->Pixels(), ToRECT(clip),
+                                      CurrentDesktop()->display->Dpi());
   if (!dc) return {};
   const bool erase = window.erase;
   window.update = {};
@@ -52,6 +54,12 @@ HDC Begin(WindowRecord& window, PAINTSTRUCT& paint) {
   return dc;
 }
 
+void End(WindowRecord& window, const PAINTSTRUCT& paint) {
+  if (window.displayGone) return;
+  window.onDisplay->Present(FromRECT(paint.rcPaint));
+  CurrentDesktop()->screenshot.Painted(window.handle, window.onDisplay->Pixels());
+}
+
 }  // namespace
 }  // namespace user
 
@@ -60,17 +68,17 @@ using user::WindowRecord;
 
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
   if (!hwnd) {
-    for (const auto& [id, window] : user::TheDesktop().windows) {
-      InvalidateRect(window->handle, rect, erase);
-    }
+    const user::Desktop* desktop = user::CurrentDesktop();
+    if (!desktop) return FALSE;
+    for (const auto& [id, window] : desktop->windows) InvalidateRect(window->handle, rect, erase);
     return TRUE;
   }
   WindowRecord* window = Find(hwnd);
   if (!window) return FALSE;
   const display::Rect client = user::ClientArea(*window);
-  const display::Rect area = rect ? user::Intersect(user::FromRECT(*rect), client) : client;
-  if (user::IsEmpty(area)) return TRUE;
-  window->update = user::Union(window->update, area);
+  const display::Rect area = rect ? display::Intersect(user::FromRECT(*rect), client) : client;
+  if (area.Empty()) return TRUE;
+  window->update = display::Union(window->update, area);
   window->erase = window->erase || erase;
   return TRUE;
 }
@@ -79,7 +87,7 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect) {
   WindowRecord* window = Find(hwnd);
   if (!window) return FALSE;
   window->update = rect ? user::Subtract(window->update, user::FromRECT(*rect)) : display::Rect{};
-  if (user::IsEmpty(window->update)) window->erase = false;
+  if (window->update.Empty()) window->erase = false;
   return TRUE;
 }
 
@@ -87,15 +95,13 @@ BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL) {
   const WindowRecord* window = Find(hwnd);
   if (!window) return FALSE;
   if (rect) *rect = user::ToRECT(window->update);
-  return user::IsEmpty(window->update) ? FALSE : TRUE;
+  return window->update.Empty() ? FALSE : TRUE;
 }
 
 BOOL UpdateWindow(HWND hwnd) {
   trace::Call call("UpdateWindow", [&] { return user::Name(hwnd); });
   const WindowRecord* window = Find(hwnd);
-  if (window && window->visible && !user::IsEmpty(window->update)) {
-    SendMessage(hwnd, WM_PAINT, 0, 0);
-  }
+  if (window && window->visible && !window->update.Empty()) SendMessage(hwnd, WM_PAINT, 0, 0);
   return call.Returns(window ? TRUE : FALSE, [](BOOL ok) { return trace::Int(ok); });
 }
 
@@ -115,7 +121,7 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint) {
   WindowRecord* window = Find(hwnd);
   BOOL ok = FALSE;
   if (window && paint && paint->hdc) {
-    if (!window->screenGone) window->screen->Present(user::FromRECT(paint->rcPaint));
+    user::End(*window, *paint);
     ok = DeleteDC(paint->hdc);
   }
   return call.Returns(ok, [](BOOL result) { return trace::Int(result); });

@@ -5,45 +5,41 @@
 namespace user {
 namespace {
 
-display::Size DefaultClient(const display::Display& screen, display::Size asked) {
+display::Size DefaultClient(const display::Display& display, display::Size asked) {
   if (asked.width > 0 && asked.height > 0) return asked;
-  const display::Size size = screen.ScreenSize();
-  return {size.width * 3 / 4, size.height * 3 / 4};
+  const display::Size screen = display.ScreenSize();
+  return {screen.width * 3 / 4, screen.height * 3 / 4};
 }
 
 }  // namespace
 
-Desktop& TheDesktop() {
-  static Desktop desktop;
-  return desktop;
+Desktop::Desktop(const SessionOptions& options)
+    : log(options.trace, options.traceTo),
+      drawing(options.objectQuota),
+      display(display::Open(options.display)),
+      defaultClient(DefaultClient(*display, options.display.size)),
+      screenshot(options.screenshot) {}
+
+Desktop* CurrentDesktop() {
+  return base::CurrentScope<Desktop>::Get();
 }
 
-Session::Session(const SessionOptions& options) : display_(display::Open(options.display)) {
-  Desktop& desktop = TheDesktop();
-  desktop.display = display_.get();
-  desktop.defaultClient = DefaultClient(*display_, options.display.size);
-  desktop.quit = false;
-  desktop.quitCode = 0;
-  desktop.posted.clear();
-}
+Session::Session(const SessionOptions& options)
+    : desktop_(std::make_unique<Desktop>(options)), current_(*desktop_) {}
 
 Session::~Session() {
-  Desktop& desktop = TheDesktop();
   // Windows left open (a run that failed) still get their destruction, so
   // that the objects behind them are released.
-  while (!desktop.windows.empty()) Destroy(*desktop.windows.begin()->second);
-  desktop.posted.clear();
-  desktop.destroyedOutside.clear();
-  desktop.display = nullptr;
+  while (!desktop_->windows.empty()) Destroy(*desktop_->windows.begin()->second);
 }
 
 display::Display& Session::Display() {
-  return *display_;
+  return *desktop_->display;
 }
 
 display::Window* DisplayWindow(HWND hwnd) {
   WindowRecord* window = Find(hwnd);
-  return window && !window->screenGone ? window->screen.get() : nullptr;
+  return window && !window->displayGone ? window->onDisplay.get() : nullptr;
 }
 
 }  // namespace user

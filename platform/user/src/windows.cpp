@@ -1,30 +1,29 @@
 #include <algorithm>
-#include <cstring>
 
 #include "desktop.h"
+#include "display/metrics.h"
 #include "gdi/gdi.h"
 #include "geometry.h"
 #include "names.h"
+#include "stock_icons.h"
 #include "trace/trace.h"
 
 namespace user {
 namespace {
 
-constexpr int kLargestClient = 16384;
-
 int ClientExtent(int asked, int fallback) {
   if (asked == CW_USEDEFAULT) return fallback;
-  return std::clamp(asked, 1, kLargestClient);
+  return std::clamp(asked, 1, display::kLargestClient);
 }
 
-display::Size ClientSize(int width, int height) {
-  const display::Size fallback = TheDesktop().defaultClient;
+display::Size ClientSize(const Desktop& desktop, int width, int height) {
+  const display::Size fallback = desktop.defaultClient;
   // A default width means a default size: the height is not looked at.
   if (width == CW_USEDEFAULT) return fallback;
   return {ClientExtent(width, fallback.width), ClientExtent(height, fallback.height)};
 }
 
-display::ShowState ScreenState(int command) {
+display::ShowState DisplayState(int command) {
   switch (command) {
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
@@ -54,21 +53,20 @@ bool KnownShowCommand(int command) {
 
 HWND Create(const char* className, const char* windowName, DWORD exStyle, DWORD style, int x, int y,
             int width, int height, HWND parent, void* param) {
-  Desktop& desktop = TheDesktop();
-  if (!desktop.display || !className) return {};
-  const auto cls = desktop.classes.find(className);
-  if (cls == desktop.classes.end()) return {};
+  Desktop* desktop = CurrentDesktop();
+  if (!desktop || !className) return {};
+  const auto cls = desktop->classes.find(className);
+  if (cls == desktop->classes.end()) return {};
 
   auto record = std::make_unique<WindowRecord>();
   WindowRecord& window = *record;
-  window.handle = HWND{++desktop.lastWindow};
-  window.className = className;
-  window.caption = windowName ? windowName : "";
-  window.style = style;
+  window.handle = HWND{++desktop->lastWindow};
   window.cls = cls->second;
-  const display::Size client = ClientSize(width, height);
-  window.screen = desktop.display->CreateWindow({window.caption, client});
-  desktop.windows.emplace(window.handle.value, std::move(record));
+  const display::Size client = ClientSize(*desktop, width, height);
+  window.onDisplay = desktop->display->CreateWindow(
+      {windowName ? windowName : "", client, IconPictures(window.cls.icon)});
+  desktop->windows.emplace(window.handle.value, std::move(record));
+  desktop->screenshot.Made(window.handle);
 
   CREATESTRUCT create{param,     parent, style, exStyle,      windowName,
                       className, x,      y,     client.width, client.height};
@@ -84,14 +82,17 @@ HWND Create(const char* className, const char* windowName, DWORD exStyle, DWORD 
 }  // namespace
 
 WindowRecord* Find(HWND hwnd) {
-  auto& windows = TheDesktop().windows;
-  const auto it = windows.find(hwnd.value);
-  return it == windows.end() ? nullptr : it->second.get();
+  Desktop* desktop = CurrentDesktop();
+  if (!desktop) return nullptr;
+  const auto it = desktop->windows.find(hwnd.value);
+  return it == desktop->windows.end() ? nullptr : it->second.get();
 }
 
-WindowRecord* FindScreen(const display::Window& screen) {
-  for (auto& [id, window] : TheDesktop().windows) {
-    if (window->screen.get() == &screen) return window.get();
+WindowRecord* FindByDisplayWindow(const display::Window& onDisplay) {
+  Desktop* desktop = CurrentDesktop();
+  if (!desktop) return nullptr;
+  for (auto& [id, window] : desktop->windows) {
+    if (window->onDisplay.get() == &onDisplay) return window.get();
   }
   return nullptr;
 }
@@ -100,11 +101,11 @@ void Destroy(WindowRecord& window) {
   if (window.destroying) return;
   window.destroying = true;
   const HWND hwnd = window.handle;
-  if (!window.screenGone && window.visible) window.screen->Hide();
+  if (!window.displayGone && window.visible) window.onDisplay->Hide();
   window.visible = false;
   SendMessage(hwnd, WM_DESTROY, 0, 0);
   SendMessage(hwnd, WM_NCDESTROY, 0, 0);
-  auto& desktop = TheDesktop();
+  Desktop& desktop = *CurrentDesktop();
   std::erase_if(desktop.posted, [hwnd](const MSG& msg) { return msg.hwnd == hwnd; });
   desktop.windows.erase(hwnd.value);
 }
@@ -144,34 +145,19 @@ BOOL IsWindowVisible(HWND hwnd) {
   return window && window->visible ? TRUE : FALSE;
 }
 
-BOOL IsIconic(HWND hwnd) {
-  const WindowRecord* window = Find(hwnd);
-  const bool iconic = window && window->visible &&
-                      user::ScreenState(window->showState) == display::ShowState::kMinimized;
-  return iconic ? TRUE : FALSE;
-}
-
-BOOL IsZoomed(HWND hwnd) {
-  const WindowRecord* window = Find(hwnd);
-  const bool zoomed = window && window->visible &&
-                      user::ScreenState(window->showState) == display::ShowState::kMaximized;
-  return zoomed ? TRUE : FALSE;
-}
-
 BOOL ShowWindow(HWND hwnd, int command) {
   trace::Call call("ShowWindow",
                    [&] { return trace::List(user::Name(hwnd), user::ShowCommandName(command)); });
   WindowRecord* window = Find(hwnd);
   const BOOL wasVisible = window && window->visible ? TRUE : FALSE;
-  if (window && !window->screenGone && user::KnownShowCommand(command)) {
+  if (window && !window->displayGone && user::KnownShowCommand(command)) {
     if (command == SW_HIDE) {
-      if (window->visible) window->screen->Hide();
+      if (window->visible) window->onDisplay->Hide();
       window->visible = false;
     } else {
-      window->screen->Show(user::ScreenState(command));
+      window->onDisplay->Show(user::DisplayState(command));
       if (!window->visible) InvalidateRect(hwnd, nullptr, TRUE);
       window->visible = true;
-      window->showState = command;
     }
   }
   return call.Returns(wasVisible, [](BOOL was) { return trace::Int(was); });
@@ -179,18 +165,9 @@ BOOL ShowWindow(HWND hwnd, int command) {
 
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
   const WindowRecord* window = Find(hwnd);
-  if (!window || !rect || window->screenGone) return FALSE;
-  *rect = user::ToRECT(user::Whole(window->screen->ClientSize()));
+  if (!window || !rect || window->displayGone) return FALSE;
+  *rect = user::ToRECT(display::Whole(window->onDisplay->ClientSize()));
   return TRUE;
-}
-
-int GetWindowText(HWND hwnd, char* text, int capacity) {
-  const WindowRecord* window = Find(hwnd);
-  if (!window || !text || capacity <= 0) return 0;
-  const auto length = std::min<std::size_t>(window->caption.size(), capacity - 1);
-  std::memcpy(text, window->caption.data(), length);
-  text[length] = '\0';
-  return static_cast<int>(length);
 }
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {

@@ -1,35 +1,32 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "display/error.h"
+#include "display/rect.h"
 #include "display/surface.h"
 
-// The one seam between the window system and a screen. Back ends are made in
-// display.cpp only.
+// The one seam between the window system and a screen: a back end gives
+// pixels and events, and knows nothing of what a run does with them. Back
+// ends are made in display.cpp only.
 namespace display {
 
-struct Size {
-  int width = 0;
-  int height = 0;
-  friend bool operator==(Size, Size) = default;
-};
-
-// Device pixels of a window's client area; right and bottom exclusive.
-struct Rect {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
-
 enum class ShowState { kNormal, kMinimized, kMaximized };
+
+// A square picture for the window manager: `size` x `size` pixels,
+// 0xAARRGGBB, rows top to bottom.
+struct Icon {
+  int size = 0;
+  std::vector<std::uint32_t> pixels;
+};
 
 struct WindowSpec {
   std::string caption;
   Size client;
+  std::vector<Icon> icons = {};  // smallest first; none: no icon of its own
 };
 
 // A top-level window. Its surface is the back buffer of the client area; it
@@ -60,13 +57,6 @@ class EventSink {
   ~EventSink() = default;
 };
 
-// A run-time failure of the display: it could not be opened, it was lost, or
-// an output could not be written. The message is one line.
-class Error : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 class Display {
  public:
   virtual ~Display() = default;
@@ -74,24 +64,21 @@ class Display {
   virtual int Dpi() const = 0;
   virtual Size ScreenSize() const = 0;
   virtual std::unique_ptr<Window> CreateWindow(const WindowSpec& spec) = 0;
-  // Delivers what has happened since the last call; with `wait`, blocks
-  // until there is something. Throws Error when the display is lost.
-  virtual void Dispatch(EventSink& sink, bool wait) = 0;
+  // Delivers what has happened since the last call, and says whether there
+  // was anything. With `wait`, blocks until there is something; a display
+  // that nothing but the program itself can change (no user, no server)
+  // returns false at once instead. Throws Error when the display is lost.
+  virtual bool Dispatch(EventSink& sink, bool wait) = 0;
 };
 
 struct Options {
   bool offscreen = false;
-  std::string name;        // X display; empty means $DISPLAY
-  int dpi = 0;             // 0: the display's own, else 96
-  Size size;               // the client size asked for; 0x0 means none
-  std::string screenshot;  // PNG of the first window after its first paint
+  std::string name = {};  // X display; empty means $DISPLAY
+  int dpi = 0;       // 0: the display's own, else 96
+  Size size = {};         // the client size asked for; 0x0 means none
 };
 
 // Throws Error, naming the display, when it cannot be opened.
 std::unique_ptr<Display> Open(const Options& options);
-
-// Writes `surface` as an 8-bit RGB PNG through a temporary file beside
-// `path`, renamed into place. Throws Error; `path` is untouched on failure.
-void WritePng(const Surface& surface, const std::string& path);
 
 }  // namespace display

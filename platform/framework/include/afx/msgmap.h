@@ -48,7 +48,4 @@ struct AFX_MSGMAP {
    }},
 
 #define ON_WM_PAINT() AFX_MSG_ENTRY(WM_PAINT, OnPaint)
-#define ON_WM_CLOSE() AFX_MSG_ENTRY(WM_CLOSE, OnClose)
-#define ON_WM_DESTROY() AFX_MSG_ENTRY(WM_DESTROY, OnDestroy)
-#define ON_WM_NCDESTROY() AFX_MSG_ENTRY(WM_NCDESTROY, OnNcDestroy)
 // clang-format on

@@ -7,7 +7,8 @@ class CWnd;
 
 class CWinApp {
  public:
-  // The one application object; a null name means the program's own name.
+  // The one application object. The name is the program's own whatever is
+  // passed: nothing here shows an application name.
   explicit CWinApp(const char* lpszAppName = nullptr);
   CWinApp(const CWinApp&) = delete;
   CWinApp& operator=(const CWinApp&) = delete;
@@ -17,7 +18,6 @@ class CWinApp {
   virtual int Run();
   virtual int ExitInstance();
 
-  const char* m_pszAppName;
   CWnd* m_pMainWnd = nullptr;
   int m_nCmdShow = SW_SHOWDEFAULT;
 

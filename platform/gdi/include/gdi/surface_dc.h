@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 #include "display/surface.h"
@@ -14,18 +13,6 @@ namespace gdi {
 // in the state of a new context. Takes a place in the object quota: NULL when
 // it is full. Release it with DeleteDC.
 HDC CreateSurfaceDC(const display::Surface& surface, const RECT& clip, int dpi);
-
-// The object quota: pens, brushes and contexts that may live at once.
-inline constexpr std::size_t kDefaultObjectQuota = 10000;
-void SetObjectQuota(std::size_t quota);
-std::size_t ObjectQuota();
-
-// Objects alive now that count against the quota.
-std::size_t LiveObjectCount();
-
-// The colour of a solid brush, stock or made; false for a null brush or a
-// handle that is not a brush.
-bool BrushColor(HBRUSH brush, COLORREF* color);
 
 // How a context shows in the trace: "hdc N", or NULL.
 std::string TraceName(HDC dc);

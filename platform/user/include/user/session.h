@@ -1,22 +1,39 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdio>
 #include <memory>
+#include <string>
 
+#include "base/current.h"
 #include "display/display.h"
+#include "gdi/session.h"
 #include "user/user.h"
 
-// The window system's own calls: attaching a display for one run.
+// The window system's own calls: one run, from its display to its end.
 namespace user {
 
 struct SessionOptions {
-  display::Options display;
+  display::Options display = {};
+  std::size_t objectQuota = gdi::kDefaultObjectQuota;
+  bool trace = false;
+  std::FILE* traceTo = stderr;
+  // Where the first window's first paint goes as a PNG; empty: nowhere.
+  std::string screenshot = {};
 };
 
-// Opens the display and makes it the window system's for as long as the
-// session lives; destroying the session destroys the windows still open.
-// Throws display::Error when the display cannot be opened.
+struct Desktop;
+
+// Everything one run holds: the display, the window table and the queue, the
+// drawing layer's objects and the trace. While it lives, the published calls
+// act on it; every serial starts at 1 in each. Destroying the session
+// destroys the windows still open. What a run does beside the program's own
+// calls is decided here, once, for every display: the screenshot, and on a
+// display that nobody else can change, closing the windows as a user would
+// once nothing is left to do.
 class Session {
  public:
+  // Throws display::Error when the display cannot be opened.
   explicit Session(const SessionOptions& options);
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -25,7 +42,8 @@ class Session {
   display::Display& Display();
 
  private:
-  std::unique_ptr<display::Display> display_;
+  std::unique_ptr<Desktop> desktop_;
+  base::CurrentScope<Desktop> current_;
 };
 
 // The display window behind `hwnd`, for tests and tools; null if none.

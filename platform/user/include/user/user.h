@@ -76,13 +76,15 @@ inline constexpr WPARAM SIZE_MAXIMIZED = 2;
 inline constexpr UINT PM_NOREMOVE = 0x0000;
 inline constexpr UINT PM_REMOVE = 0x0001;
 
-// Cursors, by number as the published identifiers are.
+// Cursors and icons, by number as the published identifiers are.
 inline constexpr int IDC_ARROW = 32512;
+inline constexpr int IDI_APPLICATION = 32512;
 
 struct WNDCLASS {
   UINT style = 0;
   WNDPROC lpfnWndProc = nullptr;
   HINSTANCE hInstance;
+  HICON hIcon;
   HCURSOR hCursor;
   HBRUSH hbrBackground;
   const char* lpszClassName = nullptr;
@@ -116,7 +118,9 @@ struct PAINTSTRUCT {
 
 ATOM RegisterClass(const WNDCLASS* wndClass);
 BOOL UnregisterClass(const char* className, HINSTANCE instance);
+BOOL GetClassInfo(HINSTANCE instance, const char* className, WNDCLASS* wndClass);
 HCURSOR LoadCursor(HINSTANCE instance, int cursor);
+HICON LoadIcon(HINSTANCE instance, int icon);
 
 HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
                     int x, int y, int width, int height, HWND parent, HMENU menu,
@@ -124,15 +128,12 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
 BOOL IsWindowVisible(HWND hwnd);
-BOOL IsIconic(HWND hwnd);
-BOOL IsZoomed(HWND hwnd);
 BOOL ShowWindow(HWND hwnd, int command);
 BOOL UpdateWindow(HWND hwnd);
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 BOOL ValidateRect(HWND hwnd, const RECT* rect);
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
 BOOL GetClientRect(HWND hwnd, RECT* rect);
-int GetWindowText(HWND hwnd, char* text, int capacity);
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last);

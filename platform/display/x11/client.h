@@ -11,9 +11,10 @@ namespace display::x11 {
 
 class XlibWindow;
 
-// What a display shares with its windows, which may outlive it.
-struct Context {
-  explicit Context(const std::string& displayName) : connection(displayName) {}
+// Our side of one X server: the connection, and the windows we have on it,
+// shared by the display and its windows, which may outlive it.
+struct Client {
+  explicit Client(const std::string& displayName) : connection(displayName) {}
 
   Connection connection;
   // The windows alive, by id, for the events that name them.

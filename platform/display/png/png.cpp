@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "atomic_file.h"
+#include "base/printable.h"
 #include "display/display.h"
+#include "display/png.h"
 #include "png_library.h"
 
 namespace display {
@@ -116,16 +118,6 @@ const char* Unwritable(const Surface& surface) {
   return nullptr;
 }
 
-// The path as it goes into a one-line message: control characters would
-// break the line, so they show as '?'.
-std::string Printable(const std::string& path) {
-  std::string printable = path;
-  for (char& c : printable) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  }
-  return printable;
-}
-
 void WriteFile(const Surface& surface, const std::string& path) {
   if (const char* reason = Unwritable(surface)) throw std::runtime_error(reason);
   const PngLibrary library;
@@ -149,9 +141,9 @@ void WritePng(const Surface& surface, const std::string& path) {
   try {
     WriteFile(surface, path);
   } catch (const std::system_error& error) {
-    throw Error("cannot write screenshot '" + Printable(path) + "': " + error.code().message());
+    throw Error("cannot write screenshot '" + base::Printable(path) + "': " + error.code().message());
   } catch (const std::exception& error) {
-    throw Error("cannot write screenshot '" + Printable(path) + "': " + error.what());
+    throw Error("cannot write screenshot '" + base::Printable(path) + "': " + error.what());
   }
 }
 

@@ -6,10 +6,9 @@
 // X events become what the display interface reports.
 namespace display::x11 {
 
-void XlibDisplay::Dispatch(EventSink& sink, bool wait) {
-  Connection& connection = context_->connection;
+bool XlibDisplay::Dispatch(EventSink& sink, bool wait) {
+  Connection& connection = client_->connection;
   connection.ThrowIfLost();
-  WriteScreenshotWhenDue();
   ::Display* display = connection.Get();
   for (;;) {
     // No timers: the only thing worth waking for is the server.
@@ -22,7 +21,7 @@ void XlibDisplay::Dispatch(EventSink& sink, bool wait) {
     }
     connection.ThrowIfLost();
     ApplyResizes(batch, sink);
-    if (!wait || batch.delivered > 0) return;
+    if (!wait || batch.delivered > 0) return batch.delivered > 0;
   }
 }
 
@@ -36,8 +35,8 @@ void XlibDisplay::Translate(const XEvent& event, EventSink& sink, Batch& batch) 
       // Beyond the buffer while a resize waits: that one repaints it all.
       const XExposeEvent& e = event.xexpose;
       const Rect area =
-          Clipped(Rect{e.x, e.y, e.x + e.width, e.y + e.height}, window->ClientSize());
-      if (Empty(area)) break;
+          Intersect(Rect{e.x, e.y, e.x + e.width, e.y + e.height}, Whole(window->ClientSize()));
+      if (area.Empty()) break;
       sink.Exposed(*window, area);
       ++batch.delivered;
       break;
@@ -61,7 +60,7 @@ void XlibDisplay::Translate(const XEvent& event, EventSink& sink, Batch& batch) 
     case DestroyNotify:
       if (event.xdestroywindow.window != window->Id()) break;
       window->Forget();
-      context_->windows.erase(window->Id());
+      client_->windows.erase(window->Id());
       sink.Destroyed(*window);
       ++batch.delivered;
       break;
@@ -72,7 +71,7 @@ void XlibDisplay::Translate(const XEvent& event, EventSink& sink, Batch& batch) 
 
 void XlibDisplay::OnClientMessage(const XClientMessageEvent& message, XlibWindow& window,
                                   EventSink& sink, Batch& batch) {
-  const Atoms& atoms = context_->connection.atoms();
+  const Atoms& atoms = client_->connection.atoms();
   if (message.message_type != atoms.wmProtocols || message.format != 32) return;
   const auto protocol = static_cast<Atom>(message.data.l[0]);
   if (protocol == atoms.wmDeleteWindow) {
@@ -80,7 +79,7 @@ void XlibDisplay::OnClientMessage(const XClientMessageEvent& message, XlibWindow
     ++batch.delivered;
   } else if (protocol == atoms.netWmPing) {
     // Still alive: the same event, back to the root window.
-    const Connection& connection = context_->connection;
+    const Connection& connection = client_->connection;
     XEvent reply{};
     reply.xclient = message;
     reply.xclient.window = connection.Root();

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <algorithm>
+
+// Device pixels of a window's client area, for the displays and the window
+// system alike.
+namespace display {
+
+struct Size {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(Size, Size) = default;
+};
+
+// Right and bottom exclusive.
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+
+  bool Empty() const { return left >= right || top >= bottom; }
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+inline Rect Whole(Size size) {
+  return {0, 0, size.width, size.height};
+}
+
+// Empty when they do not meet.
+inline Rect Intersect(const Rect& a, const Rect& b) {
+  const Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+               std::min(a.bottom, b.bottom)};
+  return r.Empty() ? Rect{} : r;
+}
+
+// The bounding box of both.
+inline Rect Union(const Rect& a, const Rect& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+}  // namespace display

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "coords.h"
+#include "display/surface.h"
+#include "gdi/types.h"
+
+namespace gdi {
+
+using Pixel = std::uint32_t;  // 0x00RRGGBB, as the surface holds it
+
+constexpr Pixel ToPixel(COLORREF color) {
+  return static_cast<Pixel>(GetRValue(color)) << 16 | static_cast<Pixel>(GetGValue(color)) << 8 |
+         static_cast<Pixel>(GetBValue(color));
+}
+
+// Where drawing may land: `clip` lies within `surface`.
+struct Canvas {
+  display::Surface surface;
+  DeviceBox clip;
+};
+
+}  // namespace gdi
