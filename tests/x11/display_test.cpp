@@ -71,7 +71,7 @@ TEST(X11Open, NamesTheDisplayAndSuggestsOffscreen) {
       {"", std::nullopt, unset},
       {"", "", unset},
       {":bad\nname", std::nullopt,
-       "cannot open display ':bad?name' (use --offscreen to run without X)"},
+       "cannot open display ':bad\\x0aname' (use --offscreen to run without X)"},
   };
   for (const Case& c : cases) {
     DisplayVariable variable(c.variable);

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -105,6 +107,28 @@ TEST_F(X11Program, ShowsTheFiguresWhenAMinimisedStartIsRestored) {
     ASSERT_TRUE(Eventually([&] { return HasState(server, id, "Normal"); }));
     EXPECT_TRUE(Eventually([&] { return ScreenPixels(server, id) == expected; }));
   }
+}
+
+// The road a real screen takes, call for call: painted in UpdateWindow, then
+// again for the exposure after the map, then closed through the window
+// manager. An offscreen run must take the same road.
+TEST_F(X11Program, TracesTheSameCallsAsTheOffscreenRun) {
+  const std::vector<std::string> args = {"--trace", "--size", "700x500"};
+  std::vector<std::string> offscreen = {VARNHOLT_DEMO, "--offscreen"};
+  offscreen.insert(offscreen.end(), args.begin(), args.end());
+  Child run(offscreen, "", folder_ / "offscreen-trace");
+  ASSERT_EQ(run.Exit(10s), 0);
+  std::ifstream in(folder_ / "offscreen-trace");
+  const std::string expected{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_NE(expected, "");
+
+  XServer server({.windowManager = true});
+  Child program = Start(server, args);
+  const std::string id = WindowId(server, "Varnholt demo");
+  ASSERT_TRUE(Eventually([&] { return Paints().size() >= 2; }));
+  server.Tool("wmctrl -i -c " + id);
+  EXPECT_EQ(program.Exit(5s), 0);
+  EXPECT_EQ(ErrorText(), expected);
 }
 
 // Destroyed by another client, the window is gone as if closed: WM_DESTROY
