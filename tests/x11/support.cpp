@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "read_file.h"
 
 namespace display {
 
@@ -135,7 +136,7 @@ void Lose(XServer& server, Loss loss, const std::string& id) {
 }
 
 std::vector<Segment> SegmentsOf(pid_t creator) {
-  std::ifstream table("/proc/sysvipc/shm");
+  std::istringstream table(ReadFile("/proc/sysvipc/shm"));
   std::string line;
   std::getline(table, line);  // the heading
   std::vector<Segment> segments;
