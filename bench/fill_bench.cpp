@@ -5,16 +5,19 @@
 #include "benchmarks.h"
 #include "display/surface.h"
 #include "gdi/gdi.h"
+#include "gdi/session.h"
 #include "gdi/surface_dc.h"
 
 namespace bench {
 namespace {
 
 void BM_FillSurface(benchmark::State& state) {
+  const gdi::Session session;
   const display::Size size = SizeOf(state);
   display::Bitmap bitmap(size.width, size.height, 0);
   const RECT all{0, 0, size.width, size.height};
   const HDC dc = gdi::CreateSurfaceDC(bitmap.View(), all, 96);
+  if (!dc) state.SkipWithError("no context");
   // Two colours in turn: a context skips a fill that repeats what it stored.
   const HBRUSH brushes[] = {HBRUSH{GetStockObject(WHITE_BRUSH)},
                             HBRUSH{GetStockObject(BLACK_BRUSH)}};

@@ -20,6 +20,7 @@
 #include "display/surface.h"
 #include "png_library.h"
 #include "png_reader.h"
+#include "read_file.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -98,8 +99,8 @@ class WritePngFailureTest : public testing::Test {
       EXPECT_EQ(error.what(), "cannot write screenshot '" + dir_ / shown + "': " + reason);
     }
     EXPECT_EQ(dir_.Entries(), (std::set<std::string>{"file", "shot.png", "sub"}));
-    EXPECT_EQ(ReadBytes(dir_ / "shot.png"), kOld);
-    EXPECT_EQ(ReadBytes(dir_ / "file"), kOld);
+    EXPECT_EQ(ReadFile(dir_ / "shot.png"), kOld);
+    EXPECT_EQ(ReadFile(dir_ / "file"), kOld);
   }
 
   ScratchDir dir_;

@@ -4,12 +4,12 @@
 #include <cctype>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "drawing_script.h"
+#include "read_file.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ std::vector<std::string> AllInputs() {
 }
 
 std::vector<std::uint8_t> Bytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  const std::string bytes = ReadFile(path);
+  return {bytes.begin(), bytes.end()};
 }
 
 // "corpus_figures", "regressions_crash_3f2a...".

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "gdi/gdi.h"
@@ -83,38 +86,140 @@ TEST_F(Objects, DeleteDCReleasesWhatItHeld) {
   EXPECT_EQ(gdi::LiveObjectCount(), live + 3);
   EXPECT_TRUE(DeleteDC(dc));
   EXPECT_EQ(GetObjectType(dc), 0u);
-  EXPECT_FALSE(DeleteDC(dc));
   EXPECT_TRUE(DeleteObject(pen));
   EXPECT_TRUE(DeleteObject(brush));
   EXPECT_EQ(gdi::LiveObjectCount(), live);
 }
 
-TEST_F(Objects, NullStaleAndForeignHandlesFailAndChangeNothing) {
-  const HPEN stale_pen = CreatePen(PS_SOLID, 1, 0);
-  const HBRUSH stale_brush = CreateSolidBrush(0);
-  DeleteObject(stale_pen);
-  DeleteObject(stale_brush);
+// Every published call that needs a usable handle, on each handle it cannot
+// use: it returns its failure value and changes nothing, neither the objects
+// nor the context behind a foreign handle nor what its out-parameters point to.
+TEST_F(Objects, CallsOnNullStaleAndForeignHandlesFailAndChangeNothing) {
   const HPEN held = CreatePen(PS_DOT, 1, 0);
   SelectObject(dc_, held);
+  const HBRUSH made = CreateSolidBrush(RGB(1, 2, 3));
+  const HPEN gone_pen = CreatePen(PS_SOLID, 1, 0);
+  const HBRUSH gone_brush = CreateSolidBrush(0);
+  const HDC gone_dc = gdi::CreateSurfaceDC(display::Surface{}, RECT{}, 96);
+  ASSERT_TRUE(gone_pen && gone_brush && gone_dc);
+  ASSERT_TRUE(DeleteObject(gone_pen));
+  ASSERT_TRUE(DeleteObject(gone_brush));
+  ASSERT_TRUE(DeleteDC(gone_dc));
   const std::size_t live = gdi::LiveObjectCount();
 
-  const HGDIOBJ bad[] = {HGDIOBJ{},          stale_pen,           stale_brush,
-                         HGDIOBJ{dc_.value}, HGDIOBJ{0xDEADBEEF}, HGDIOBJ{0xFFFFFFFF}};
-  for (const HGDIOBJ object : bad) {
-    EXPECT_FALSE(SelectObject(dc_, object)) << object.value;
-    EXPECT_FALSE(DeleteObject(object)) << object.value;
+  struct Handle {
+    const char* what;
+    std::uint64_t value;
+  };
+  const Handle null{"null handle", 0};
+  const Handle stale_pen{"deleted pen", gone_pen.value};
+  const Handle stale_brush{"deleted brush", gone_brush.value};
+  const Handle stale_dc{"deleted context", gone_dc.value};
+  const Handle made_up{"made-up 0xDEADBEEF", 0xDEADBEEF};
+  const Handle made_up_too{"made-up 0xFFFFFFFF", 0xFFFFFFFF};
+  // A stock handle whose serial, cut to 32 bits, would name the black pen.
+  const Handle past_stock{"stock serial past the table",
+                          GetStockObject(BLACK_PEN).value + (std::uint64_t{1} << 32)};
+  const Handle pen{"pen in use", held.value};
+  const Handle brush{"brush", made.value};
+  const Handle stock_pen{"stock pen", GetStockObject(WHITE_PEN).value};
+  const Handle context{"context", dc_.value};
+  const std::vector<Handle> not_a_context = {null, stale_dc, made_up,  made_up_too,
+                                             pen,  brush,    stock_pen};
+  const std::vector<Handle> not_an_object = {null,    stale_pen,   stale_brush, stale_dc,
+                                             made_up, made_up_too, past_stock,  context};
+  // A context's handle names a context: GetObjectType tells, not fails.
+  const std::vector<Handle> no_object = {null,    stale_pen,   stale_brush, stale_dc,
+                                         made_up, made_up_too, past_stock};
+  const std::vector<Handle> not_a_brush = {null, stale_brush, made_up,    made_up_too,
+                                           pen,  stock_pen,   past_stock, context};
+
+  constexpr SIZE kSize{-7, -7};
+  constexpr POINT kPoint{3, 4};
+  SIZE size = kSize;
+  POINT point = kPoint;
+  const RECT all{0, 0, 4, 4};
+  const HGDIOBJ white_pen = GetStockObject(WHITE_PEN);
+  const HBRUSH white_brush{GetStockObject(WHITE_BRUSH)};
+  struct Row {
+    const char* call;
+    std::vector<Handle> handles;
+    std::int64_t failed;  // what the call returns when it fails
+    std::function<std::int64_t(std::uint64_t)> call_with;
+  };
+  const auto as_dc = [](std::uint64_t handle) { return HDC{handle}; };
+  const auto as_brush = [](std::uint64_t handle) { return HBRUSH{HGDIOBJ{handle}}; };
+  const Row rows[] = {
+      {"SelectObject's context", not_a_context, 0,
+       [&](std::uint64_t h) {
+         return static_cast<std::int64_t>(SelectObject(as_dc(h), white_pen).value);
+       }},
+      {"SelectObject's object", not_an_object, 0,
+       [&](std::uint64_t h) {
+         return static_cast<std::int64_t>(SelectObject(dc_, HGDIOBJ{h}).value);
+       }},
+      {"DeleteObject", not_an_object, FALSE,
+       [&](std::uint64_t h) { return DeleteObject(HGDIOBJ{h}); }},
+      {"GetObjectType(HGDIOBJ)", no_object, 0,
+       [&](std::uint64_t h) { return GetObjectType(HGDIOBJ{h}); }},
+      {"GetObjectType(HDC)", not_a_context, 0,
+       [&](std::uint64_t h) { return GetObjectType(as_dc(h)); }},
+      {"DeleteDC", not_a_context, FALSE, [&](std::uint64_t h) { return DeleteDC(as_dc(h)); }},
+      {"SetMapMode", not_a_context, 0,
+       [&](std::uint64_t h) { return SetMapMode(as_dc(h), MM_LOENGLISH); }},
+      {"GetMapMode", not_a_context, 0, [&](std::uint64_t h) { return GetMapMode(as_dc(h)); }},
+      {"SetWindowExtEx", not_a_context, FALSE,
+       [&](std::uint64_t h) { return SetWindowExtEx(as_dc(h), 2, 3, &size); }},
+      {"SetViewportExtEx", not_a_context, FALSE,
+       [&](std::uint64_t h) { return SetViewportExtEx(as_dc(h), 2, 3, &size); }},
+      {"SetWindowOrgEx", not_a_context, FALSE,
+       [&](std::uint64_t h) { return SetWindowOrgEx(as_dc(h), 5, 6, &point); }},
+      {"SetViewportOrgEx", not_a_context, FALSE,
+       [&](std::uint64_t h) { return SetViewportOrgEx(as_dc(h), 5, 6, &point); }},
+      {"GetWindowExtEx", not_a_context, FALSE,
+       [&](std::uint64_t h) { return GetWindowExtEx(as_dc(h), &size); }},
+      {"GetViewportExtEx", not_a_context, FALSE,
+       [&](std::uint64_t h) { return GetViewportExtEx(as_dc(h), &size); }},
+      {"LPtoDP", not_a_context, FALSE,
+       [&](std::uint64_t h) { return LPtoDP(as_dc(h), &point, 1); }},
+      {"GetDeviceCaps", not_a_context, 0,
+       [&](std::uint64_t h) { return GetDeviceCaps(as_dc(h), LOGPIXELSX); }},
+      {"SetBkMode", not_a_context, 0,
+       [&](std::uint64_t h) { return SetBkMode(as_dc(h), TRANSPARENT); }},
+      {"SetBkColor", not_a_context, CLR_INVALID,
+       [&](std::uint64_t h) { return SetBkColor(as_dc(h), RGB(1, 2, 3)); }},
+      {"Rectangle", not_a_context, FALSE,
+       [&](std::uint64_t h) { return Rectangle(as_dc(h), 0, 0, 4, 4); }},
+      {"FillRect's context", not_a_context, 0,
+       [&](std::uint64_t h) { return FillRect(as_dc(h), &all, white_brush); }},
+      {"FillRect's brush", not_a_brush, 0,
+       [&](std::uint64_t h) { return FillRect(dc_, &all, as_brush(h)); }},
+  };
+  for (const Row& row : rows) {
+    for (const Handle& handle : row.handles) {
+      SCOPED_TRACE(std::string(row.call) + ", handed a " + handle.what);
+      EXPECT_EQ(row.call_with(handle.value), row.failed);
+      EXPECT_EQ(size, kSize);
+      EXPECT_EQ(point, kPoint);
+    }
   }
-  for (const HGDIOBJ object : {bad[0], bad[1], bad[2], bad[4], bad[5]}) {
-    EXPECT_EQ(GetObjectType(object), 0u) << object.value;
-  }
-  EXPECT_FALSE(SelectObject(HDC{}, GetStockObject(WHITE_PEN)));
-  EXPECT_FALSE(SelectObject(HDC{held.value}, GetStockObject(WHITE_PEN)));
-  EXPECT_EQ(GetObjectType(HDC{held.value}), 0u);
-  EXPECT_FALSE(DeleteDC(HDC{held.value}));
 
   EXPECT_EQ(gdi::LiveObjectCount(), live);
+  EXPECT_EQ(GetObjectType(held), OBJ_PEN);
+  EXPECT_EQ(GetObjectType(made), OBJ_BRUSH);
+  EXPECT_EQ(GetObjectType(dc_), OBJ_DC);
+  // The fixture's context is as it was made, but for the pen it was given.
+  EXPECT_EQ(GetMapMode(dc_), MM_TEXT);
+  POINT mapped{5, 6};
+  EXPECT_TRUE(LPtoDP(dc_, &mapped, 1));
+  EXPECT_EQ(mapped, (POINT{5, 6})) << "no origin moved";
+  EXPECT_EQ(SetBkMode(dc_, OPAQUE), OPAQUE);
+  EXPECT_EQ(SetBkColor(dc_, RGB(255, 255, 255)), RGB(255, 255, 255));
+  EXPECT_EQ(SelectObject(dc_, GetStockObject(WHITE_BRUSH)), GetStockObject(WHITE_BRUSH));
+  EXPECT_EQ(surface_.Pixels(), std::vector<std::uint32_t>(16, gdi_test::kPaper));
   EXPECT_EQ(SelectObject(dc_, GetStockObject(BLACK_PEN)), static_cast<HGDIOBJ>(held));
   EXPECT_TRUE(DeleteObject(held));
+  EXPECT_TRUE(DeleteObject(made));
 }
 
 TEST_F(Objects, CreatePenRefusesUnknownStyles) {

@@ -319,10 +319,6 @@ TEST(Rectangle, BrushFillsTheInteriorOnly) {
   DeleteObject(green);
 }
 
-TEST(Rectangle, FailsOnABadContext) {
-  EXPECT_FALSE(Rectangle(HDC{}, 0, 0, 5, 5));
-}
-
 TEST(FillRect, FillsTheTransformedBoxWithinTheClip) {
   struct Fill {
     int mode;
@@ -362,9 +358,7 @@ TEST(FillRect, NullBrushFillsNothingAndBadArgumentsFail) {
   TestSurface s(4, 4);
   const RECT all{0, 0, 4, 4};
   EXPECT_TRUE(FillRect(s.dc(), &all, HBRUSH{GetStockObject(NULL_BRUSH)}));
-  EXPECT_FALSE(FillRect(s.dc(), &all, HBRUSH{GetStockObject(BLACK_PEN)}));
   EXPECT_FALSE(FillRect(s.dc(), nullptr, HBRUSH{GetStockObject(WHITE_BRUSH)}));
-  EXPECT_FALSE(FillRect(HDC{}, &all, HBRUSH{GetStockObject(WHITE_BRUSH)}));
   EXPECT_EQ(s.Picture(), Picture(4, "...."));
 }
 

@@ -52,8 +52,6 @@ TEST(Context, BackgroundStartsOpaqueWhite) {
   EXPECT_EQ(SetBkMode(dc, 3), 0);
   EXPECT_EQ(SetBkColor(dc, RGB(1, 2, 3)), RGB(255, 255, 255));
   EXPECT_EQ(SetBkColor(dc, 0), RGB(1, 2, 3));
-  EXPECT_EQ(SetBkColor(HDC{}, 0), CLR_INVALID);
-  EXPECT_EQ(SetBkMode(HDC{}, OPAQUE), 0);
 }
 
 // device = floor(logical x viewport / window + 1/2); viewport (d, -d) in the
@@ -143,8 +141,6 @@ TEST(Transform, UnknownModeFailsAndChangesNothing) {
     EXPECT_EQ(GetMapMode(s.dc()), MM_LOENGLISH);
     EXPECT_EQ(WindowExt(s.dc()), (SIZE{100, 100}));
   }
-  EXPECT_EQ(SetMapMode(HDC{}, MM_TEXT), 0);
-  EXPECT_EQ(GetMapMode(HDC{}), 0);
 }
 
 TEST(Transform, OriginsShiftBothSides) {
@@ -280,7 +276,6 @@ TEST(Transform, IsotropicKeepsUnitsSquare) {
 TEST(Transform, LPtoDPRefusesBadArguments) {
   TestSurface s(1, 1);
   POINT point{3, 4};
-  EXPECT_FALSE(LPtoDP(HDC{}, &point, 1));
   EXPECT_FALSE(LPtoDP(s.dc(), nullptr, 1));
   EXPECT_FALSE(LPtoDP(s.dc(), &point, -1));
   EXPECT_TRUE(LPtoDP(s.dc(), nullptr, 0));

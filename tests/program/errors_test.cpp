@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "read_file.h"
 #include "run_program.h"
 
 namespace {
@@ -73,8 +74,7 @@ TEST(RunTime, UnwritableScreenshotIsExitOneAndLeavesTheFileAlone) {
     ASSERT_EQ(lines.size(), 1u) << run.err;
     EXPECT_TRUE(lines[0].starts_with("varnholt-demo: ")) << lines[0];
   }
-  std::ifstream in(file);
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+  EXPECT_EQ(ReadFile(file), "precious");
   std::filesystem::remove_all(dir);
 }
 

@@ -6,19 +6,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
-namespace {
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-}  // namespace
+#include "read_file.h"
 
 Outcome RunProgram(const std::vector<std::string>& args) {
   char dir[] = "/tmp/varnholt-run-XXXXXX";
@@ -44,8 +35,8 @@ Outcome RunProgram(const std::vector<std::string>& args) {
   }
   int status = 0;
   ::waitpid(pid, &status, 0);
-  Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), Slurp(out),
-                  Slurp(err)};
+  Outcome outcome{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadFile(out),
+                  ReadFile(err)};
   std::remove(out.c_str());
   std::remove(err.c_str());
   ::rmdir(dir);

@@ -2,10 +2,11 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 
 #include "display/offscreen.h"
 #include "program_fixture.h"
+#include "read_file.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ constexpr int kWarmUp = 5'000;
 constexpr long kGrowthLimitKiB = 256;
 
 long ResidentKiB() {
-  std::ifstream statm("/proc/self/statm");
+  std::istringstream statm(ReadFile("/proc/self/statm"));
   long size = 0;
   long resident = 0;
   statm >> size >> resident;

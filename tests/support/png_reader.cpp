@@ -2,16 +2,11 @@
 
 #include <png.h>
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
-namespace {
+#include "read_file.h"
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+namespace {
 
 // IHDR is the first chunk: signature (8), length (4), type (4), width (4),
 // height (4), then bit depth and colour type.
@@ -26,7 +21,7 @@ void ReadHeader(const std::string& bytes, PngImage& image) {
 }  // namespace
 
 PngImage ReadPng(const std::string& path) {
-  const std::string bytes = ReadBytes(path);
+  const std::string bytes = ReadFile(path);
   PngImage result;
   ReadHeader(bytes, result);
 

@@ -4,11 +4,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
+#include "read_file.h"
 #include "support.h"
 
 namespace x11test {
@@ -29,8 +28,7 @@ Child X11Program::Start(const XServer& server, std::vector<std::string> args) co
 }
 
 std::string X11Program::ErrorText() const {
-  std::ifstream in(folder_ / "stderr");
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return ReadFile(folder_ / "stderr");
 }
 
 std::vector<std::uint32_t> X11Program::OffscreenPicture(std::vector<std::string> args) const {

@@ -3,12 +3,20 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "png_reader.h"
+#include "read_file.h"
+
+// After every header of ours: Xlib's macros would rename what they declare.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace display {
 
@@ -21,13 +29,36 @@ void PrintTo(const Rect& rect, std::ostream* out) {
 namespace x11test {
 namespace {
 
-std::vector<std::uint32_t> FromRgb(const std::string& bytes) {
-  std::vector<std::uint32_t> pixels;
-  for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) {
-    const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(bytes[i + k]); };
-    pixels.push_back(std::uint32_t{byte(0)} << 16 | std::uint32_t{byte(1)} << 8 | byte(2));
+int x_errors = 0;
+
+int CountError(::Display*, XErrorEvent*) {
+  ++x_errors;
+  return 0;
+}
+
+// Xlib's error handler is the whole process's, the display under test's
+// too: ours stands only while our own requests are answered.
+class TrappedErrors {
+ public:
+  TrappedErrors() : previous_(XSetErrorHandler(CountError)) { x_errors = 0; }
+  TrappedErrors(const TrappedErrors&) = delete;
+  TrappedErrors& operator=(const TrappedErrors&) = delete;
+  ~TrappedErrors() { XSetErrorHandler(previous_); }
+
+  bool Any(::Display* display) const {
+    XSync(display, False);
+    return x_errors != 0;
   }
-  return pixels;
+
+ private:
+  XErrorHandler previous_;
+};
+
+// A channel as the visual packs it into a pixel, scaled to 8 bits.
+std::uint32_t Channel(unsigned long pixel, unsigned long mask) {
+  const int shift = std::countr_zero(mask);
+  const unsigned long top = mask >> shift;
+  return static_cast<std::uint32_t>((((pixel & mask) >> shift) * 255 + top / 2) / top);
 }
 
 }  // namespace
@@ -97,15 +128,43 @@ bool Unset(const std::string& printed) {
          printed.find("no such atom") != std::string::npos;
 }
 
+// On a connection of its own, as a screen grabber asks: the window may be
+// another process's.
 std::vector<std::uint32_t> ScreenPixels(const XServer& server, const std::string& id) {
-  const CommandResult result = server.Run("import -window " + id + " -depth 8 rgb:- 2>/dev/null");
-  return result.status == 0 ? FromRgb(result.out) : std::vector<std::uint32_t>{};
+  const TrappedErrors errors;
+  const std::unique_ptr<::Display, int (*)(::Display*)> display(XOpenDisplay(server.Name().c_str()),
+                                                                XCloseDisplay);
+  if (!display) throw std::runtime_error("cannot open " + server.Name());
+  const ::Window window = std::stoul(id, nullptr, 16);
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display.get(), window, &attributes) || errors.Any(display.get()) ||
+      attributes.map_state != IsViewable) {
+    return {};
+  }
+  const Visual& visual = *attributes.visual;
+  if (visual.red_mask == 0 || visual.green_mask == 0 || visual.blue_mask == 0) {
+    throw std::runtime_error("window " + id + " has no visual with colour masks");
+  }
+  const auto destroy = [](XImage* image) { XDestroyImage(image); };
+  const std::unique_ptr<XImage, decltype(destroy)> image(
+      XGetImage(display.get(), window, 0, 0, static_cast<unsigned>(attributes.width),
+                static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap),
+      destroy);
+  if (!image || errors.Any(display.get())) return {};
+  std::vector<std::uint32_t> pixels;
+  pixels.reserve(static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height));
+  for (int y = 0; y < image->height; ++y) {
+    for (int x = 0; x < image->width; ++x) {
+      const unsigned long pixel = XGetPixel(image.get(), x, y);
+      pixels.push_back(Channel(pixel, visual.red_mask) << 16 |
+                       Channel(pixel, visual.green_mask) << 8 | Channel(pixel, visual.blue_mask));
+    }
+  }
+  return pixels;
 }
 
 std::vector<std::uint32_t> PngPixels(const std::string& path) {
-  const CommandResult result = RunShell("convert '" + path + "' -depth 8 rgb:-");
-  if (result.status != 0) throw std::runtime_error("cannot read " + path);
-  return FromRgb(result.out);
+  return ReadPng(path).pixels;
 }
 
 const char* Describe(Loss loss) {
@@ -135,7 +194,7 @@ void Lose(XServer& server, Loss loss, const std::string& id) {
 }
 
 std::vector<Segment> SegmentsOf(pid_t creator) {
-  std::ifstream table("/proc/sysvipc/shm");
+  std::istringstream table(ReadFile("/proc/sysvipc/shm"));
   std::string line;
   std::getline(table, line);  // the heading
   std::vector<Segment> segments;

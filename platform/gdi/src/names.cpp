@@ -34,7 +34,7 @@ std::string HandleName(std::uint64_t handle) {
     case HandleKind::kDc:
       return Concat({"hdc ", serial});
     case HandleKind::kStock:
-      if (const StockObject* stock = FindStock(static_cast<int>(SerialOf(handle)))) {
+      if (const StockObject* stock = StockOfSerial(SerialOf(handle))) {
         return stock->name;
       }
       break;

@@ -33,7 +33,7 @@ std::optional<std::uint64_t> ObjectTable::Insert(HandleKind kind, Entry entry) {
 template <class Object>
 const Object* ObjectTable::Find(HGDIOBJ object) const {
   if (KindOf(object.value) == HandleKind::kStock) {
-    const StockObject* stock = FindStock(static_cast<int>(SerialOf(object.value)));
+    const StockObject* stock = StockOfSerial(SerialOf(object.value));
     return stock ? std::get_if<Object>(&stock->object) : nullptr;
   }
   const auto it = live_.find(object.value);
@@ -84,7 +84,7 @@ HGDIOBJ ObjectTable::Select(HDC dc, HGDIOBJ object) {
 
 bool ObjectTable::Delete(HGDIOBJ object) {
   if (KindOf(object.value) == HandleKind::kStock) {
-    return FindStock(static_cast<int>(SerialOf(object.value))) != nullptr;
+    return StockOfSerial(SerialOf(object.value)) != nullptr;
   }
   const auto it = live_.find(object.value);
   if (it == live_.end() || it->second.holders > 0 ||

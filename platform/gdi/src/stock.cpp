@@ -28,4 +28,9 @@ const StockObject* FindStock(int id) {
   return &kStock[static_cast<std::size_t>(id)];
 }
 
+const StockObject* StockOfSerial(std::uint64_t serial) {
+  if (serial >= kStock.size()) return nullptr;
+  return &kStock[static_cast<std::size_t>(serial)];
+}
+
 }  // namespace gdi

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <variant>
 
 #include "drawing_objects.h"
@@ -14,5 +15,7 @@ struct StockObject {
 
 // Null when `id` names no stock object.
 const StockObject* FindStock(int id);
+// The same for a handle's serial, which is wider than an id.
+const StockObject* StockOfSerial(std::uint64_t serial);
 
 }  // namespace gdi
