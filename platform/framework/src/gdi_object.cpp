@@ -24,7 +24,3 @@ BOOL CGdiObject::DeleteObject() {
 BOOL CPen::CreatePen(int nPenStyle, int nWidth, COLORREF crColor) {
   return Attach(::CreatePen(nPenStyle, nWidth, crColor));
 }
-
-BOOL CBrush::CreateSolidBrush(COLORREF crColor) {
-  return Attach(::CreateSolidBrush(crColor));
-}

@@ -89,20 +89,11 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpsz
   return hWnd ? TRUE : FALSE;
 }
 
-BOOL CWnd::DestroyWindow() {
-  return m_hWnd ? ::DestroyWindow(m_hWnd) : FALSE;
-}
 BOOL CWnd::ShowWindow(int nCmdShow) {
   return ::ShowWindow(m_hWnd, nCmdShow);
 }
 void CWnd::UpdateWindow() {
   ::UpdateWindow(m_hWnd);
-}
-void CWnd::Invalidate(BOOL bErase) {
-  ::InvalidateRect(m_hWnd, nullptr, bErase);
-}
-void CWnd::GetClientRect(RECT* lpRect) const {
-  ::GetClientRect(m_hWnd, lpRect);
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

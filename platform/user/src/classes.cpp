@@ -11,12 +11,6 @@ ATOM RegisterClass(const WNDCLASS* wndClass) {
   return static_cast<ATOM>(desktop->classes.size());
 }
 
-BOOL UnregisterClass(const char* className, HINSTANCE) {
-  user::Desktop* desktop = user::CurrentDesktop();
-  if (!desktop || !className) return FALSE;
-  return desktop->classes.erase(className) ? TRUE : FALSE;
-}
-
 BOOL GetClassInfo(HINSTANCE, const char* className, WNDCLASS* wndClass) {
   const user::Desktop* desktop = user::CurrentDesktop();
   if (!desktop || !className || !wndClass) return FALSE;

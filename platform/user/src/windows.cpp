@@ -140,11 +140,6 @@ BOOL IsWindow(HWND hwnd) {
   return Find(hwnd) ? TRUE : FALSE;
 }
 
-BOOL IsWindowVisible(HWND hwnd) {
-  const WindowRecord* window = Find(hwnd);
-  return window && window->visible ? TRUE : FALSE;
-}
-
 BOOL ShowWindow(HWND hwnd, int command) {
   trace::Call call("ShowWindow",
                    [&] { return trace::List(user::Name(hwnd), user::ShowCommandName(command)); });

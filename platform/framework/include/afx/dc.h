@@ -15,34 +15,21 @@ class CDC {
 
   HDC m_hDC;
 
-  HDC GetSafeHdc() const { return m_hDC; }
-  operator HDC() const { return m_hDC; }
-
   // Returns the object replaced, as a wrapper this context keeps until the
   // next selection; null when nothing was selected.
   CPen* SelectObject(CPen* pPen);
-  CBrush* SelectObject(CBrush* pBrush);
   CGdiObject* SelectStockObject(int nIndex);
 
   int SetMapMode(int nMapMode);
-  int GetMapMode() const;
   SIZE SetViewportExt(int cx, int cy);
   SIZE SetWindowExt(int cx, int cy);
-  POINT SetViewportOrg(int x, int y);
-  POINT SetWindowOrg(int x, int y);
-  void LPtoDP(POINT* lpPoints, int nCount = 1) const;
-  int SetBkMode(int nBkMode);
-  COLORREF SetBkColor(COLORREF crColor);
-  int GetDeviceCaps(int nIndex) const;
 
   BOOL Rectangle(int x1, int y1, int x2, int y2);
-  BOOL Rectangle(const RECT* lpRect);
 
  private:
   CGdiObject* Replaced(HGDIOBJ previous, CGdiObject& slot);
 
   CPen m_replacedPen;
-  CBrush m_replacedBrush;
   CGdiObject m_replacedObject;
 };
 

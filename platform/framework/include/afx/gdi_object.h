@@ -24,10 +24,3 @@ class CPen : public CGdiObject {
   BOOL CreatePen(int nPenStyle, int nWidth, COLORREF crColor);
   operator HPEN() const { return HPEN(m_hObject); }
 };
-
-class CBrush : public CGdiObject {
- public:
-  CBrush() = default;
-  BOOL CreateSolidBrush(COLORREF crColor);
-  operator HBRUSH() const { return HBRUSH(m_hObject); }
-};

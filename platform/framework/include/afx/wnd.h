@@ -14,16 +14,12 @@ class CWnd {
   HWND m_hWnd;
 
   HWND GetSafeHwnd() const { return m_hWnd; }
-  operator HWND() const { return m_hWnd; }
 
   BOOL CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpszWindowName,
                 DWORD dwStyle, int x, int y, int nWidth, int nHeight, HWND hWndParent,
                 HMENU nIDorHMenu, void* lpParam = nullptr);
-  BOOL DestroyWindow();
   BOOL ShowWindow(int nCmdShow);
   void UpdateWindow();
-  void Invalidate(BOOL bErase = TRUE);
-  void GetClientRect(RECT* lpRect) const;
 
   // The object attached to a window made through the framework, or null.
   static CWnd* FromHandlePermanent(HWND hWnd);

@@ -117,7 +117,6 @@ struct PAINTSTRUCT {
 };
 
 ATOM RegisterClass(const WNDCLASS* wndClass);
-BOOL UnregisterClass(const char* className, HINSTANCE instance);
 BOOL GetClassInfo(HINSTANCE instance, const char* className, WNDCLASS* wndClass);
 HCURSOR LoadCursor(HINSTANCE instance, int cursor);
 HICON LoadIcon(HINSTANCE instance, int icon);
@@ -127,7 +126,6 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName
                     HINSTANCE instance, void* param);
 BOOL DestroyWindow(HWND hwnd);
 BOOL IsWindow(HWND hwnd);
-BOOL IsWindowVisible(HWND hwnd);
 BOOL ShowWindow(HWND hwnd, int command);
 BOOL UpdateWindow(HWND hwnd);
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
