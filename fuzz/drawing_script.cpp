@@ -126,8 +126,7 @@ using OriginSetter = BOOL (*)(HDC, int, int, POINT*);
 
 class Script {
  public:
-  explicit Script(std::span<const std::uint8_t> input)
-      : reader_(input), objects_(0) {}
+  explicit Script(std::span<const std::uint8_t> input) : reader_(input), objects_(0) {}
   Script(const Script&) = delete;
   Script& operator=(const Script&) = delete;
   ~Script() { Release(); }

@@ -57,8 +57,7 @@ TEST(CommandLine, GoodLinesGiveTheirConfig) {
       {{"--offscreen"}, [](afx::Config& c) { c.display.offscreen = true; }},
       {{"--offscreen", "--offscreen"}, [](afx::Config& c) { c.display.offscreen = true; }},
       {{"--screenshot", "out.png"}, [](afx::Config& c) { c.screenshot = "out.png"; }},
-      {{"--screenshot=/tmp/a b.png"},
-       [](afx::Config& c) { c.screenshot = "/tmp/a b.png"; }},
+      {{"--screenshot=/tmp/a b.png"}, [](afx::Config& c) { c.screenshot = "/tmp/a b.png"; }},
       // The next argument is the value, whatever it looks like.
       {{"--screenshot", "-"}, [](afx::Config& c) { c.screenshot = "-"; }},
       {{"--screenshot", "--trace"}, [](afx::Config& c) { c.screenshot = "--trace"; }},

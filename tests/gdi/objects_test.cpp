@@ -284,9 +284,9 @@ TEST_F(Objects, SolidBrushesFillInTheirColoursAndTheNullBrushNotAtAll) {
   };
   const HBRUSH made = CreateSolidBrush(RGB(10, 20, 30));
   const Colour colours[] = {
-      {GetStockObject(WHITE_BRUSH), 0xFFFFFF},  {GetStockObject(LTGRAY_BRUSH), 0xC0C0C0},
-      {GetStockObject(GRAY_BRUSH), 0x808080},   {GetStockObject(DKGRAY_BRUSH), 0x404040},
-      {GetStockObject(BLACK_BRUSH), 0x000000},  {made, 0x0A141E},
+      {GetStockObject(WHITE_BRUSH), 0xFFFFFF},        {GetStockObject(LTGRAY_BRUSH), 0xC0C0C0},
+      {GetStockObject(GRAY_BRUSH), 0x808080},         {GetStockObject(DKGRAY_BRUSH), 0x404040},
+      {GetStockObject(BLACK_BRUSH), 0x000000},        {made, 0x0A141E},
       {GetStockObject(NULL_BRUSH), gdi_test::kPaper},
   };
   const RECT all{0, 0, 4, 4};

@@ -237,8 +237,8 @@ TEST_F(Screenshots, ThatCannotBeWrittenFailTheNextLookAtTheQueue) {
     PeekMessage(&msg, {}, 0, 0, PM_REMOVE);
     ADD_FAILURE() << "no error";
   } catch (const display::Error& error) {
-    EXPECT_EQ(error.what(), "cannot write screenshot '" + options.screenshot +
-                                "': No such file or directory");
+    EXPECT_EQ(error.what(),
+              "cannot write screenshot '" + options.screenshot + "': No such file or directory");
   }
 }
 

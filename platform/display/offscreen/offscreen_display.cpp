@@ -63,9 +63,8 @@ class OffscreenDisplay final : public Display {
   }
 
   OffscreenWindow* NextExposed() {
-    const auto found = std::ranges::find_if(live_, [](OffscreenWindow* window) {
-      return !window->PendingExposure().Empty();
-    });
+    const auto found = std::ranges::find_if(
+        live_, [](OffscreenWindow* window) { return !window->PendingExposure().Empty(); });
     return found == live_.end() ? nullptr : *found;
   }
 

@@ -141,7 +141,8 @@ void WritePng(const Surface& surface, const std::string& path) {
   try {
     WriteFile(surface, path);
   } catch (const std::system_error& error) {
-    throw Error("cannot write screenshot '" + base::Printable(path) + "': " + error.code().message());
+    throw Error("cannot write screenshot '" + base::Printable(path) +
+                "': " + error.code().message());
   } catch (const std::exception& error) {
     throw Error("cannot write screenshot '" + base::Printable(path) + "': " + error.what());
   }

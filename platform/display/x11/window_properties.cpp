@@ -39,7 +39,8 @@ std::vector<unsigned long> IconProperty(const std::vector<Icon>& icons) {
 // The instance is the program's name, the class the same with a capital, as
 // window managers and desktop entries match them.
 std::string ClassOf(std::string name) {
-  if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+  if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
   return name;
 }
 

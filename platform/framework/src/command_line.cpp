@@ -99,8 +99,9 @@ const std::array<Option, 10>& Options() {
   static const std::array<Option, 10> options = {{
       {"show", "STATE", "start normal, minimized or maximized", "normal, minimized or maximized",
        Show},
-      {"dpi", "N", "logical resolution, " + Range(display::kMinDpi, display::kMaxDpi) +
-                       " (default: the display's)",
+      {"dpi", "N",
+       "logical resolution, " + Range(display::kMinDpi, display::kMaxDpi) +
+           " (default: the display's)",
        "a whole number from " + Range(display::kMinDpi, display::kMaxDpi), Dpi},
       {"size", "WxH", "client size in pixels, each " + Range(1, display::kLargestClient),
        "WxH, each from " + Range(1, display::kLargestClient), Size},
@@ -160,7 +161,8 @@ std::variant<Config, Exit> ParseCommandLine(std::span<const char* const> args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
     if (arg == "--") {
-      if (i + 1 < args.size()) return Fail("unexpected argument '" + base::Printable(args[i + 1]) + "'");
+      if (i + 1 < args.size())
+        return Fail("unexpected argument '" + base::Printable(args[i + 1]) + "'");
       break;
     }
     if (!arg.starts_with("--")) return Fail("unexpected argument '" + base::Printable(arg) + "'");
@@ -186,8 +188,8 @@ std::variant<Config, Exit> ParseCommandLine(std::span<const char* const> args) {
         return Exit{0, std::string(kProgram) + " " + std::string(base::kVersion) + "\n", ""};
       case Action::kSet:
         if (!option->apply(value.value_or(""), config)) {
-          return Fail("invalid value '" + base::Printable(*value) + "' for " + shown_name + ": expected " +
-                      option->expected);
+          return Fail("invalid value '" + base::Printable(*value) + "' for " + shown_name +
+                      ": expected " + option->expected);
         }
         break;
     }

@@ -20,7 +20,7 @@ struct DcState {
 struct DeviceContext {
   display::Surface surface;
   DeviceBox clip;  // within the surface
-  int dpi = 0;  // pixels per inch, as the context was made with
+  int dpi = 0;     // pixels per inch, as the context was made with
   DcState state;
 };
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "coords.h"
 #include "canvas.h"
+#include "coords.h"
 #include "pixel_writer.h"
 
 // A rectangle's outline in a pen's style.

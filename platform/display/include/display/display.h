@@ -74,7 +74,7 @@ class Display {
 struct Options {
   bool offscreen = false;
   std::string name = {};  // X display; empty means $DISPLAY
-  int dpi = 0;       // 0: the display's own, else 96
+  int dpi = 0;            // 0: the display's own, else 96
   Size size = {};         // the client size asked for; 0x0 means none
 };
 
