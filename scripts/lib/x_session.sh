@@ -18,10 +18,11 @@
 #
 # Run, it serves one session to another program:
 #   scripts/lib/x_session.sh serve [--fd N] [OPTIONS]
-# writes "DISPLAY SERVER_PID MANAGER_PID" on descriptor N (default: 1) once
-# ready, and stops the session when it gets SIGTERM, SIGHUP or SIGINT or its
-# parent dies (exit 0), or when the server ends by itself (exit 1). Exit 1
-# too when the session did not come up, 2 for bad arguments.
+# writes "DISPLAY SERVER_PID MANAGER_PID" (0 without openbox) on descriptor
+# N (default: 1) once ready, and stops the session when it gets SIGTERM,
+# SIGHUP or SIGINT or its parent dies (exit 0), or when the server ends by
+# itself (exit 1). Exit 1 too when the session did not come up, 2 for bad
+# arguments or a missing tool.
 #
 # OPTIONS:
 #   --screen WxHxD        the screen (default 1280x1024x24)
@@ -281,7 +282,7 @@ x_serve() {
     exit 2
   fi
   trap 'exit 0' TERM HUP INT
-  trap x_stop EXIT
+  trap 'trap "" TERM HUP INT; x_stop' EXIT
   x_report_fd=$fd
   local status=0
   x_start "${options[@]}" || status=$?
