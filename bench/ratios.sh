@@ -9,7 +9,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
 repetitions=${2:-10}
-source "$here/lib/x_session.sh"
+# shellcheck source-path=SCRIPTDIR/.. source=scripts/lib/x_session.sh
+source "$here/../scripts/lib/x_session.sh"
 
 bench=$build/bench/varnholt-bench
 x_require ratios.sh "$bench" Xvfb xdpyinfo
@@ -20,7 +21,7 @@ x_require ratios.sh "$bench" Xvfb xdpyinfo
 work=$(mktemp -d)
 trap 'x_stop; rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
-x_logs=$work/x.log x_start 3840x2160
+x_start --screen 3840x2160x24 --log "$work/x.log"
 extensions=$(xdpyinfo)
 shm="no MIT-SHM: XPutImage, timed to XFlush only"
 [[ $extensions == *MIT-SHM* ]] && shm="MIT-SHM"

@@ -9,17 +9,25 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
 resizes=${2:-500}
-source "$here/lib/x_session.sh"
+# shellcheck source-path=SCRIPTDIR/.. source=scripts/lib/x_session.sh
+source "$here/../scripts/lib/x_session.sh"
 
 demo=$build/varnholt-demo
-x_require resize_storm.sh "$demo" Xvfb openbox xdotool xwininfo xev import compare stdbuf
+x_require resize_storm.sh "$demo" Xvfb openbox xprop xmessage xdotool xwininfo xev import compare \
+  stdbuf
 [[ $resizes =~ ^[1-9][0-9]*$ ]] || { echo "resize_storm.sh: RESIZES must be a positive number" >&2; exit 2; }
 
 work=$(mktemp -d)
 pids=()
-trap 'for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; x_stop; rm -rf "$work"' EXIT
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  x_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
 trap 'exit 130' INT TERM
-x_logs=$work/x.log x_start 1280x1024 openbox
+x_start --screen 1280x1024x24 --openbox --log "$work/x.log"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 client_size() { xwininfo -id "$1" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'; }

@@ -8,7 +8,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build}" && pwd)
 rounds=${2:-30}
-source "$here/lib/x_session.sh"
+# shellcheck source-path=SCRIPTDIR/.. source=scripts/lib/x_session.sh
+source "$here/../scripts/lib/x_session.sh"
 
 timer=$build/bench/varnholt-damage-timer
 declare -A command=(
@@ -18,13 +19,13 @@ declare -A command=(
 )
 order=(floor demo xlogo)
 x_require startup.sh "$timer" "$build/bench/varnholt-floor" "$build/varnholt-demo" xlogo Xvfb \
-  openbox xdpyinfo wmctrl
+  openbox xprop xmessage
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "startup.sh: ROUNDS must be a positive number" >&2; exit 2; }
 
 work=$(mktemp -d)
 trap 'x_stop; rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
-x_logs=$work/x.log x_start 1280x1024 openbox
+x_start --screen 1280x1024x24 --openbox --log "$work/x.log"
 
 # One line per run: name frame_us first_us hwm_kib.
 measure() {

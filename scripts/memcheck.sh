@@ -9,6 +9,8 @@
 # run; the logs stay in BUILD_DIR/memcheck. Exit 0 when every run passed, 1
 # when one failed, 2 for bad arguments or a missing tool.
 set -uo pipefail
+# shellcheck source-path=SCRIPTDIR source=lib/x_session.sh
+source "$(dirname "$0")/lib/x_session.sh"
 
 me=memcheck
 usage() {
@@ -26,7 +28,7 @@ if grep -qs '^VARNHOLT_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
   echo "$me: $build is built with the sanitizers, which valgrind cannot run: use a plain build" >&2
   exit 2
 fi
-for tool in valgrind xdotool wmctrl Xvfb openbox; do
+for tool in valgrind xdotool wmctrl Xvfb openbox xprop xmessage; do
   if ! command -v "$tool" >/dev/null; then
     echo "$me: $tool is not installed (scripts/install-deps.sh --test)" >&2
     exit 2
@@ -44,6 +46,7 @@ stop() {  # pid
 cleanup() {
   local i
   for ((i = ${#started[@]} - 1; i >= 0; i--)); do stop "${started[i]}"; done
+  x_stop
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -87,16 +90,6 @@ await() {  # seconds, command...
   done
 }
 
-# Sets `display` to a new Xvfb's once it accepts clients; the server picks
-# a free number itself.
-start_xvfb() {
-  local ready=$scratch/display
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" >"$logs/xvfb.log" 2>&1 &
-  started+=("$!")
-  await 10 grep -q '[0-9]' "$ready" || return 1
-  display=:$(tr -dc 0-9 <"$ready")
-}
-
 window_of() {  # pid
   xdotool search --all --pid "$1" --name '^Varnholt demo$' 2>/dev/null | head -n 1 | grep .
 }
@@ -117,17 +110,16 @@ window_or_exit() {  # pid
 real_window() {
   local name=x11-window log=$logs/x11-window.log display=${DISPLAY:-}
   if [[ -z $display ]] || ! DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1; then
-    if ! start_xvfb; then
+    if ! x_start --log "$logs/xvfb.log"; then
       echo "$me: $name: FAILED: Xvfb did not start ($logs/xvfb.log)"
       failed=1
       return
     fi
+    display=$DISPLAY
   fi
   export DISPLAY=$display
   if ! wmctrl -m >/dev/null 2>&1; then
-    openbox --sm-disable >"$logs/openbox.log" 2>&1 &
-    started+=("$!")
-    if ! await 10 wmctrl -m; then
+    if ! x_start_openbox --log "$logs/openbox.log"; then
       echo "$me: $name: FAILED: openbox did not start on $display ($logs/openbox.log)"
       failed=1
       return
@@ -169,4 +161,4 @@ offscreen offscreen-screenshot --screenshot "$scratch/shot.png"
 [[ -s $scratch/shot.png ]] || { echo "$me: offscreen-screenshot: FAILED: no screenshot"; failed=1; }
 offscreen offscreen-maximized --show maximized
 real_window
-exit "$failed"
+((failed == 0)) || exit 1

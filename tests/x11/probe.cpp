@@ -3,9 +3,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
-#include <chrono>
 #include <stdexcept>
-#include <thread>
 
 namespace x11test {
 
@@ -125,33 +123,6 @@ int Probe::ExposeThroughHoles(unsigned long window, const std::vector<display::R
 void Probe::Destroy(unsigned long window) {
   XDestroyWindow(connection_->display, window);
   XSync(connection_->display, False);
-}
-
-// A window manager may drop the map requests that come while it starts, so
-// the window is mapped again until one is honoured.
-bool Probe::Managed() {
-  using namespace std::chrono_literals;
-  ::Display* display = connection_->display;
-  const Atom wmState = XInternAtom(display, "WM_STATE", False);
-  const ::Window window =
-      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  bool managed = false;
-  while (!managed && std::chrono::steady_clock::now() < deadline) {
-    XMapWindow(display, window);
-    XSync(display, False);
-    for (int i = 0; i < 20 && !managed; ++i) {
-      std::this_thread::sleep_for(10ms);
-      int count = 0;
-      Atom* properties = XListProperties(display, window, &count);
-      managed = std::find(properties, properties + count, wmState) != properties + count;
-      XFree(properties);
-    }
-    if (!managed) XWithdrawWindow(display, window, DefaultScreen(display));
-  }
-  XDestroyWindow(display, window);
-  XSync(display, False);
-  return managed;
 }
 
 }  // namespace x11test

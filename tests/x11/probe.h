@@ -33,8 +33,6 @@ class Probe {
   int ExposeThroughHoles(unsigned long window, const std::vector<display::Rect>& areas);
   // Destroys another client's window, as a neighbour may.
   void Destroy(unsigned long window);
-  // Whether a window manager takes a window of ours in hand.
-  bool Managed();
 
  private:
   struct Connection;

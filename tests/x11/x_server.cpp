@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,11 +10,14 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <utility>
 
-#include "probe.h"
+#ifndef VARNHOLT_X_SESSION
+#error "VARNHOLT_X_SESSION must name scripts/lib/x_session.sh"
+#endif
 
 extern char** environ;
 
@@ -36,17 +40,38 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   return pointers;
 }
 
-// Xvfb writes the number it took, once it listens, to this descriptor.
-std::string ReadDisplayNumber(int fd) {
-  std::string number;
+// The session writes one line to this descriptor once it is ready, and
+// none if it fails.
+std::string ReadLine(int fd) {
+  std::string line;
   char c = 0;
-  while (read(fd, &c, 1) == 1 && c != '\n') number += c;
-  return number;
+  while (read(fd, &c, 1) == 1 && c != '\n') line += c;
+  return line;
 }
 
-void WaitForWindowManager(const XServer& server) {
-  if (!Probe(server.Name()).Managed()) throw std::runtime_error("the window manager did not start");
-}
+// Where the session's one-line error goes, for the exception to quote: a
+// file in memory, which nothing has to remove however the test ends.
+class ErrorFile {
+ public:
+  ErrorFile() : fd_(memfd_create("x-session-errors", MFD_CLOEXEC)) {
+    if (fd_ < 0) throw std::runtime_error("memfd_create failed");
+  }
+  ErrorFile(const ErrorFile&) = delete;
+  ErrorFile& operator=(const ErrorFile&) = delete;
+  ~ErrorFile() { close(fd_); }
+
+  // The child opens this before it execs, while it still has the file.
+  std::string Path() const { return "/proc/self/fd/" + std::to_string(fd_); }
+  std::string Text() const {
+    std::array<char, 512> text{};
+    const ssize_t got = pread(fd_, text.data(), text.size(), 0);
+    std::string line(text.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
+    return line.substr(0, line.find('\n'));
+  }
+
+ private:
+  int fd_;
+};
 
 }  // namespace
 
@@ -126,31 +151,28 @@ std::optional<int> Child::Exit(std::chrono::milliseconds limit) {
 XServer::XServer(ServerConfig config) {
   int ends[2];
   if (pipe(ends) != 0) throw std::runtime_error("pipe failed");
-  std::vector<std::string> argv = {
-      "Xvfb",      "-displayfd", std::to_string(ends[1]),
-      "-screen",   "0",          "1280x1024x" + std::to_string(config.depth),
-      "-nolisten", "tcp",        "-noreset",
-      "-bs"};
-  if (!config.sharedMemory) {
-    argv.push_back("-extension");
-    argv.push_back("MIT-SHM");
-  }
+  const std::string screen = "1280x1024x" + std::to_string(config.depth);
+  std::vector<std::string> argv = {"bash", VARNHOLT_X_SESSION,      "serve",
+                                   "--fd", std::to_string(ends[1]), "--screen",
+                                   screen, "--no-backing-store"};
+  if (!config.sharedMemory) argv.push_back("--no-shm");
+  if (config.windowManager) argv.push_back("--openbox");
   fcntl(ends[0], F_SETFD, FD_CLOEXEC);
-  server_ = Child(argv, "");
+  const ErrorFile errors;
+  session_ = Child(argv, "", errors.Path());
   close(ends[1]);
-  const std::string number = ReadDisplayNumber(ends[0]);
+  std::istringstream report(ReadLine(ends[0]));
   close(ends[0]);
-  if (number.empty()) throw std::runtime_error("Xvfb did not start");
-  name_ = ":" + number;
-  if (config.windowManager) {
-    windowManager_ = Child({"openbox", "--sm-disable"}, name_);
-    WaitForWindowManager(*this);
+  report >> name_ >> serverPid_ >> managerPid_;
+  if (!report || name_.rfind(':', 0) != 0 || serverPid_ <= 0) {
+    session_.Exit(std::chrono::seconds(5));
+    const std::string why = errors.Text();
+    throw std::runtime_error(why.empty() ? "the X session did not start" : why);
   }
 }
 
 XServer::~XServer() {
-  windowManager_.Kill(SIGTERM);
-  server_.Kill(SIGTERM);
+  session_.Kill(SIGTERM);
 }
 
 CommandResult XServer::Run(const std::string& command) const {
@@ -163,11 +185,17 @@ std::string XServer::Tool(const std::string& command) const {
   return result.out;
 }
 
+// The session reaps both and ends with its server. A killed server leaves
+// its socket and lock; the next to take the number reclaims them.
 void XServer::Kill(int signal) {
-  windowManager_.Kill(SIGKILL);
-  // A killed server leaves its socket and lock; the next to take the
-  // number reclaims them.
-  server_.Kill(signal);
+  if (managerPid_ > 0) kill(managerPid_, SIGKILL);
+  if (serverPid_ > 0) {
+    kill(serverPid_, signal);
+    kill(serverPid_, SIGCONT);  // a stopped process acts on nothing else
+  }
+  managerPid_ = -1;
+  serverPid_ = -1;
+  if (!session_.Exit(std::chrono::seconds(5))) session_.Kill(SIGTERM);
 }
 
 CommandResult RunShell(const std::string& command) {

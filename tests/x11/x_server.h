@@ -8,7 +8,8 @@
 #include <vector>
 
 // A real X server for the tests: Xvfb on a display number it finds free
-// itself, optionally with a window manager.
+// itself, optionally with a window manager, started and judged ready by
+// scripts/lib/x_session.sh.
 namespace x11test {
 
 struct ServerConfig {
@@ -62,12 +63,14 @@ class XServer {
   CommandResult Run(const std::string& command) const;
   // The same, for commands that must succeed: their standard output.
   std::string Tool(const std::string& command) const;
-  // Ends the server now, as a crash or a shutdown would.
+  // Ends the server now with `signal`, as a crash or a shutdown would, and
+  // the window manager with SIGKILL.
   void Kill(int signal);
 
  private:
-  Child server_;
-  Child windowManager_;
+  Child session_;  // the script, which started the server and the manager
+  pid_t serverPid_ = -1;
+  pid_t managerPid_ = -1;  // 0: none
   std::string name_;
 };
 
