@@ -142,6 +142,14 @@ TEST(RepeatedFill, AnotherContextOnTheSamePixelsIsNotOverlooked) {
   DeleteDC(other);
   FillRect(s.dc(), &all, white);
   EXPECT_EQ(s.Picture(), Picture(4, "wwwwww"));
+
+  // Both alive, drawing by turns, with no new context between their fills.
+  const HDC second = gdi::CreateSurfaceDC(s.View(), all, 96);
+  FillRect(s.dc(), &all, white);
+  FillRect(second, &middle, red.get());
+  FillRect(s.dc(), &all, white);
+  EXPECT_EQ(s.Picture(), Picture(4, "wwwwww"));
+  DeleteDC(second);
 }
 
 // A small generator of its own, so that every run draws the same.

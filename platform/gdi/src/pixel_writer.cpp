@@ -7,11 +7,21 @@
 namespace gdi {
 namespace {
 
-// Boxes on one line (a row or a column of an outline, dash after dash) stand
-// for their bounding box: a record that says more was stored than was costs
-// a few stores, one that overflows forgets the whole box.
-bool SameLine(const DeviceBox& a, const DeviceBox& b) {
-  return (a.top == b.top && a.bottom == b.bottom) || (a.left == b.left && a.right == b.right);
+// Dash after dash along one edge, a few pixels apart, stand for their
+// bounding box: a record that says more was stored than was costs a few
+// stores, one that overflows forgets the whole box. Boxes further apart stay
+// apart, or a rectangle's two sides would stand for all of its inside.
+constexpr std::int64_t kNearby = 8;
+
+// Pixels below which a fill in the record's colour is stored whole.
+constexpr std::int64_t kWorthLookingUp = 256;
+
+bool NextOnOneLine(const DeviceBox& a, const DeviceBox& b) {
+  const bool row = a.top == b.top && a.bottom == b.bottom &&
+                   std::max(a.left, b.left) - std::min(a.right, b.right) <= kNearby;
+  const bool column = a.left == b.left && a.right == b.right &&
+                      std::max(a.top, b.top) - std::min(a.bottom, b.bottom) <= kNearby;
+  return row || column;
 }
 
 DeviceBox Bounds(const DeviceBox& a, const DeviceBox& b) {
@@ -29,6 +39,12 @@ void PixelWriter::Fill(const Canvas& canvas, const DeviceBox& box, Pixel pixel) 
     surface_ = canvas.surface.pixels;
   }
   if (pixel == pixel_ && !box_.Empty() && Contains(box_, area)) {
+    // A dash's gap is cheaper to store than to look up in the record; storing
+    // the record's own colour inside its box keeps it true.
+    if ((area.right - area.left) * (area.bottom - area.top) <= kWorthLookingUp) {
+      FillBox(canvas, area, pixel);
+      return;
+    }
     for (const DeviceBox& touched : touched_) FillBox(canvas, Intersect(area, touched), pixel);
     return;
   }
@@ -45,7 +61,7 @@ void PixelWriter::Fill(const Canvas& canvas, const DeviceBox& box, Pixel pixel) 
 void PixelWriter::Touch(const DeviceBox& box) {
   const DeviceBox part = Intersect(box, box_);
   if (part.Empty()) return;
-  if (!touched_.empty() && SameLine(touched_.back(), part)) {
+  if (!touched_.empty() && NextOnOneLine(touched_.back(), part)) {
     touched_.back() = Bounds(touched_.back(), part);
     return;
   }
