@@ -7,8 +7,8 @@
 
 namespace user {
 
-// The platform's generic application icon, for windows whose program has
-// none of its own.
+// IDI_APPLICATION's handle: the program's own picture (data/icons), so that
+// the window manager shows what the desktop's menus show.
 inline constexpr HICON kApplicationIcon{1};
 
 // The pictures of `icon` for the window manager, smallest first; none for a
