@@ -1,0 +1,31 @@
+# The Debian package: `cpack -G DEB` in the build directory, which takes
+# dpkg-dev and file to find the libraries the binary links.
+set(VARNHOLT_MAINTAINER "Varnholt developers <dev@varnholt.invalid>"
+    CACHE STRING "The Debian package's maintainer")
+set(VARNHOLT_HOMEPAGE "https://varnholt.example/demo/" CACHE STRING "The project's home page")
+
+set(CPACK_PACKAGE_NAME varnholt-demo)
+set(CPACK_PACKAGE_VENDOR "Varnholt developers")
+set(CPACK_PACKAGE_CONTACT "${VARNHOLT_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "show one rectangle under five coordinate mapping modes")
+set(CPACK_PACKAGE_DESCRIPTION
+    "A small desktop program for people learning how coordinate mapping modes\n"
+    "place and scale drawing. It opens one window and draws five rectangles\n"
+    "from one set of numbers, each under another mapping mode: device pixels,\n"
+    "hundredths and tenths of a millimetre, hundredths of an inch, and a freely\n"
+    "scaled system. It can also draw offscreen and save the picture as PNG.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGE_HOMEPAGE_URL "${VARNHOLT_HOMEPAGE}")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_GENERATOR DEB)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VARNHOLT_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Loaded with dlopen for screenshots, so the linker never sees it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpng16-16")
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+
+include(CPack)
