@@ -8,7 +8,8 @@ set -euo pipefail
 build=(cmake g++ make pkg-config libx11-dev libxext-dev libxdamage-dev libpng-dev
        libgtest-dev libbenchmark-dev)
 test=(clang libclang-rt-14-dev clang-format shellcheck valgrind procps
-      xvfb openbox xdotool wmctrl x11-utils x11-xserver-utils x11-apps imagemagick)
+      xvfb openbox xdotool wmctrl x11-utils x11-xserver-utils x11-apps imagemagick
+      dpkg-dev file lintian man-db desktop-file-utils appstream)
 
 wanted=("${build[@]}")
 if [[ "${1:-}" == "--test" ]]; then wanted+=("${test[@]}"); fi

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the C and C++ sources against .clang-format and the shell scripts
 # with shellcheck, then builds and runs every test: the release build with
-# warnings as errors, the same suite under AddressSanitizer and
+# warnings as errors, the Debian package installed and removed on this
+# machine, the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, memcheck on real runs, the drawing fuzzer for a
 # minute, and the benchmarks once as a smoke test. The X11 tests start their
 # own Xvfb and window manager.
@@ -46,6 +47,9 @@ build() {  # dir, cmake options...
 echo "== release build and tests"
 build build/release -DCMAKE_BUILD_TYPE=Release
 ctest --test-dir build/release --output-on-failure -j"$jobs"
+
+echo "== the Debian package, installed and removed"
+scripts/package-test.sh build/release
 
 echo "== the same tests under the sanitizers"
 build build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNHOLT_SANITIZE=ON -DVARNHOLT_BENCH=OFF
