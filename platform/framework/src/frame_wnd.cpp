@@ -9,7 +9,7 @@ constexpr const char* kFrameClass = "VarnholtFrame";
 
 // The default frame-window class, registered once in each run: the stock
 // white brush, so that nothing but the program's own objects counts against
-// the quota, the arrow, the generic application icon, and a full redraw on
+// the quota, the arrow, the application icon, and a full redraw on
 // every resize.
 const char* FrameClass() {
   WNDCLASS frame;
