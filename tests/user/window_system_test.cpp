@@ -10,6 +10,7 @@
 #include "gdi/session.h"
 #include "gdi/surface_dc.h"
 #include "png_reader.h"
+#include "scratch_dir.h"
 #include "user/session.h"
 #include "user/user.h"
 
@@ -183,21 +184,14 @@ TEST(Sessions, EachStartsItsHandlesAndTablesAfresh) {
 
 class Screenshots : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "user-shot-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-
-  std::filesystem::path folder_;
+  ScratchDir dir_;
 };
 
 // The first window's first paint, as it ended: not a later paint, not
 // another window's.
 TEST_F(Screenshots, AreTheFirstWindowsFirstPaint) {
   user::SessionOptions options = Offscreen();
-  options.screenshot = folder_ / "shot.png";
+  options.screenshot = dir_ / "shot.png";
   const user::Session session(options);
   RegisterRecorder();
   const HWND first = MakeRecorder(4, 3);
@@ -226,7 +220,7 @@ TEST_F(Screenshots, AreTheFirstWindowsFirstPaint) {
 // unwind: it comes out of the queue instead.
 TEST_F(Screenshots, ThatCannotBeWrittenFailTheNextLookAtTheQueue) {
   user::SessionOptions options = Offscreen();
-  options.screenshot = folder_ / "missing" / "shot.png";
+  options.screenshot = dir_ / "missing/shot.png";
   const user::Session session(options);
   RegisterRecorder();
   const HWND hwnd = MakeRecorder();

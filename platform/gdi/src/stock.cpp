@@ -24,8 +24,7 @@ const std::array<StockObject, 9> kStock = {{
 }  // namespace
 
 const StockObject* FindStock(int id) {
-  if (id < 0 || static_cast<std::size_t>(id) >= kStock.size()) return nullptr;
-  return &kStock[static_cast<std::size_t>(id)];
+  return id < 0 ? nullptr : StockOfSerial(static_cast<std::uint64_t>(id));
 }
 
 const StockObject* StockOfSerial(std::uint64_t serial) {

@@ -57,7 +57,7 @@ HDC Begin(WindowRecord& window, PAINTSTRUCT& paint) {
 void End(WindowRecord& window, const PAINTSTRUCT& paint) {
   if (window.displayGone) return;
   window.onDisplay->Present(FromRECT(paint.rcPaint));
-  CurrentDesktop()->screenshot.Painted(window.handle, window.onDisplay->Pixels());
+  CurrentDesktop()->screenshot.Painted(window.handle, *window.onDisplay);
 }
 
 }  // namespace

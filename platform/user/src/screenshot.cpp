@@ -10,10 +10,10 @@ void Screenshot::Made(HWND hwnd) {
   if (!window_) window_ = hwnd;
 }
 
-void Screenshot::Painted(HWND hwnd, const display::Surface& pixels) {
+void Screenshot::Painted(HWND hwnd, display::Window& onDisplay) {
   if (path_.empty() || hwnd != window_) return;
   try {
-    display::WritePng(pixels, std::exchange(path_, {}));
+    display::WritePng(onDisplay.Pixels(), std::exchange(path_, {}));
   } catch (const display::Error& error) {
     failure_ = error;
   }

@@ -17,8 +17,8 @@ class Screenshot {
 
   // A window was made; the first one made is the one to take.
   void Made(HWND hwnd);
-  // `hwnd` has ended a paint of `pixels`.
-  void Painted(HWND hwnd, const display::Surface& pixels);
+  // `hwnd` has ended a paint, which `onDisplay` now shows.
+  void Painted(HWND hwnd, display::Window& onDisplay);
   // Throws the failure of the write, once.
   void ThrowIfFailed();
 

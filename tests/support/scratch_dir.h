@@ -14,7 +14,7 @@
 class ScratchDir {
  public:
   ScratchDir() {
-    std::string name = testing::TempDir() + "display-XXXXXX";
+    std::string name = testing::TempDir() + "scratch-XXXXXX";
     if (::mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = name;
   }
