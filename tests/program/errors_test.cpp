@@ -1,14 +1,22 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "read_file.h"
 #include "run_program.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -48,6 +56,48 @@ TEST(CommandLine, HelpAndVersionPrintAndExitZero) {
   const Outcome version = RunProgram({"--version"});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_EQ(version.out, "varnholt-demo 1.0.0\n");
+}
+
+// A descriptor closed with the test.
+struct Descriptor {
+  explicit Descriptor(int open) : fd(open) {}
+  Descriptor(Descriptor&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+  Descriptor& operator=(Descriptor&&) = delete;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+  int fd;
+};
+
+TEST(CommandLine, HelpAndVersionThatCannotBeWrittenExitOneWithOneLine) {
+  struct Sink {
+    const char* what;
+    Descriptor out;
+    int error;
+  };
+  std::vector<Sink> sinks;
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ::close(ends[0]);
+  sinks.push_back({"a pipe nobody reads", Descriptor(ends[1]), EPIPE});
+  // A device of the full kind, major 1 minor 7, of the test's own.
+  const ScratchDir scratch;
+  const std::string full = scratch / "full";
+  const bool haveFull = ::mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)) == 0;
+  if (haveFull)
+    sinks.push_back({"a full device", Descriptor(::open(full.c_str(), O_WRONLY)), ENOSPC});
+  for (const Sink& sink : sinks) {
+    ASSERT_GE(sink.out.fd, 0) << sink.what;
+    for (const char* option : {"--help", "--version"}) {
+      SCOPED_TRACE(std::string(option) + " into " + sink.what);
+      const Outcome run = RunProgram({option}, {.out = sink.out.fd});
+      EXPECT_EQ(run.exitCode, 1);
+      EXPECT_EQ(Lines(run.err),
+                (std::vector<std::string>{"varnholt-demo: cannot write to standard output: " +
+                                          std::string(std::strerror(sink.error))}));
+    }
+  }
+  if (!haveFull) GTEST_SKIP() << "no device of the full kind could be made: only the pipe tried";
 }
 
 TEST(RunTime, NoDisplayIsExitOneNamingItAndSuggestingOffscreen) {
@@ -100,6 +150,19 @@ TEST(RunTime, ABrokenLibpngFailsOnlyTheScreenshotWithOneLine) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "a file was left";
   EXPECT_EQ(plain.exitCode, 0) << plain.err;
   std::filesystem::remove_all(dir);
+}
+
+// The same words as when the X11 display cannot make the window's buffer.
+TEST(RunTime, RunningOutOfMemoryIsExitOneWithOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#endif
+  // 16384 x 16384 pixels of 4 bytes are 1 GiB: more than the run may have.
+  const Outcome run = RunProgram({"--offscreen", "--size", "16384x16384"},
+                                 {.addressSpace = std::size_t{768} << 20});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(Lines(run.err),
+            (std::vector<std::string>{"varnholt-demo: out of memory for a 16384x16384 window"}));
 }
 
 }  // namespace

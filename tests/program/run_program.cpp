@@ -1,6 +1,7 @@
 #include "run_program.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,7 +12,7 @@
 
 #include "read_file.h"
 
-Outcome RunProgram(const std::vector<std::string>& args) {
+Outcome RunProgram(const std::vector<std::string>& args, const RunSetup& setup) {
   char dir[] = "/tmp/varnholt-run-XXXXXX";
   if (!::mkdtemp(dir)) throw std::runtime_error("mkdtemp failed");
   const std::string out = std::string(dir) + "/out";
@@ -28,8 +29,12 @@ Outcome RunProgram(const std::vector<std::string>& args) {
   if (pid == 0) {
     const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(outFd, 1);
+    ::dup2(setup.out >= 0 ? setup.out : outFd, 1);
     ::dup2(errFd, 2);
+    if (setup.addressSpace > 0) {
+      const rlimit limit{setup.addressSpace, setup.addressSpace};
+      if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(127);
+    }
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }

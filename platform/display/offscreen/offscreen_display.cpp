@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -37,7 +38,13 @@ class OffscreenDisplay final : public Display {
       throw Error("offscreen display: bad window size " + std::to_string(spec.client.width) + "x" +
                   std::to_string(spec.client.height));
     }
-    return std::make_unique<OffscreenWindow>(live_, spec.client, screen_);
+    try {
+      return std::make_unique<OffscreenWindow>(live_, spec.client, screen_);
+    } catch (const std::bad_alloc&) {
+      // In the words of the X11 display's own back buffer.
+      throw Error("out of memory for a " + std::to_string(spec.client.width) + "x" +
+                  std::to_string(spec.client.height) + " window");
+    }
   }
 
   // Waiting would never end, so it does not wait.

@@ -6,17 +6,23 @@
 
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <iterator>
 #include <optional>
+#include <string>
 
 #include "base/printable.h"
+#include "connect_deadline.h"
 #include "display/display.h"
 #include "error_trap.h"
+#include "library_output.h"
 
 namespace display::x11 {
 namespace {
+
+constexpr std::chrono::seconds kSetUpDeadline{5};
 
 struct XFreer {
   void operator()(void* p) const { XFree(p); }
@@ -129,15 +135,39 @@ void UseLocaleForText() {
 
 }  // namespace
 
+// The deadline covers the first round trips too, so that a server that
+// answers the set-up and then falls silent cannot hold the run either.
 Connection::Connection(const std::string& name) {
   const std::string target = ChooseName(name);
   name_ = base::Printable(target);
   UseLocaleForText();
   ErrorTrap::InstallHandlers();
-  display_.reset(XOpenDisplay(target.c_str()));
-  if (!display_) {
-    throw Error("cannot open display '" + name_ + "' (use --offscreen to run without X)");
+  ConnectDeadline deadline(kSetUpDeadline);
+  std::string said;
+  try {
+    const LibraryOutput output;
+    display_.reset(XOpenDisplay(target.c_str()));
+    said = output.Said();
+    if (display_) SetUp();
+  } catch (const Error&) {
+    if (!deadline.Met()) throw TooLate();
+    throw;
   }
+  if (!deadline.Met()) throw TooLate();
+  if (!display_) {
+    const std::string refused = said.empty() ? "" : ": the server refused the connection: " + said;
+    throw Error("cannot open display '" + name_ + "'" + refused +
+                " (use --offscreen to run without X)");
+  }
+}
+
+Error Connection::TooLate() const {
+  return Error("display '" + name_ + "' did not answer within " +
+               std::to_string(kSetUpDeadline.count()) +
+               " seconds (use --offscreen to run without X)");
+}
+
+void Connection::SetUp() {
   XSetIOErrorExitHandler(Get(), &Connection::OnIoError, this);
   screen_ = DefaultScreen(Get());
   auto visual = FindVisual(Get(), screen_);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "display/error.h"
+
 // The link to one X server, shared by a display and its windows.
 namespace display::x11 {
 
@@ -28,7 +30,8 @@ struct Atoms {
 class Connection {
  public:
   // Opens `name`, or $DISPLAY when it is empty. Throws Error naming the
-  // display when it cannot be opened or has no visual for our pixels.
+  // display when it cannot be opened, does not answer within the set-up's
+  // deadline, or has no visual for our pixels.
   explicit Connection(const std::string& name);
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -61,6 +64,9 @@ class Connection {
     void operator()(::Display* display) const { XCloseDisplay(display); }
   };
 
+  // What follows the open, within the set-up's deadline.
+  void SetUp();
+  Error TooLate() const;
   static void OnIoError(::Display* display, void* self);
   [[noreturn]] void ThrowLost();
 

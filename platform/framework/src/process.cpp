@@ -1,8 +1,12 @@
 #include "afx/process.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <span>
+#include <string>
 #include <variant>
 
 #include "afx/session.h"
@@ -10,11 +14,27 @@
 #include "command_line.h"
 #include "report.h"
 
+namespace {
+
+// Standard output may be a full disk or a pipe nobody reads.
+bool Print(const std::string& text) {
+  errno = 0;
+  if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return true;
+  const int error = errno != 0 ? errno : EIO;
+  afx::Report(std::string("cannot write to standard output: ") + std::strerror(error));
+  return false;
+}
+
+}  // namespace
+
 int AfxWinMain(int argc, char** argv) {
+  // A closed pipe or a lost server is a failure to report, not a signal to
+  // die of without a word.
+  std::signal(SIGPIPE, SIG_IGN);
   const auto args = std::span<const char* const>(argv, static_cast<std::size_t>(argc)).subspan(1);
   const auto parsed = afx::ParseCommandLine(args);
   if (const auto* exit = std::get_if<afx::Exit>(&parsed)) {
-    std::fputs(exit->out.c_str(), stdout);
+    if (!exit->out.empty() && !Print(exit->out)) return 1;
     std::fputs(exit->err.c_str(), stderr);
     return exit->code;
   }
@@ -32,7 +52,7 @@ int AfxWinMain(int argc, char** argv) {
     if (!afx::StartApplication(*app, config.show)) return app->ExitInstance();
     return app->Run();
   } catch (const std::exception& e) {
-    afx::Report(e.what());
+    afx::Report(e);
     return 1;
   }
 }

@@ -31,7 +31,7 @@ LRESULT Guarded(afx::State& state, CWnd& wnd, HWND hWnd, UINT message, WPARAM wP
     return wnd.WindowProc(message, wParam, lParam);
   } catch (const std::exception& e) {
     if (message == WM_PAINT) ValidateRect(hWnd, nullptr);
-    afx::Report(e.what());
+    afx::Report(e);
     return 0;
   }
 }

@@ -1,0 +1,61 @@
+#include "library_output.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+#include "base/printable.h"
+
+namespace display::x11 {
+namespace {
+
+// More than any reason worth showing on one line.
+constexpr std::size_t kLongest = 512;
+
+std::string_view Trimmed(std::string_view text) {
+  constexpr std::string_view kSpace = " \t\r\n";
+  const auto first = text.find_first_not_of(kSpace);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
+}  // namespace
+
+// Without a file to catch it in, the library is left to speak: the run
+// still goes on.
+LibraryOutput::LibraryOutput() {
+  std::fflush(stderr);
+  file_ = memfd_create("varnholt-library-output", MFD_CLOEXEC);
+  if (file_ < 0) return;
+  saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (saved_ < 0 || dup2(file_, STDERR_FILENO) < 0) {
+    if (saved_ >= 0) close(saved_);
+    saved_ = -1;
+  }
+}
+
+LibraryOutput::~LibraryOutput() {
+  if (saved_ >= 0) {
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  if (file_ >= 0) close(file_);
+}
+
+std::string LibraryOutput::Said() const {
+  if (saved_ < 0) return {};
+  std::array<char, kLongest + 1> text{};
+  const ssize_t got = pread(file_, text.data(), text.size(), 0);
+  if (got <= 0) return {};
+  const auto length = static_cast<std::size_t>(got);
+  std::string said = base::Printable(Trimmed({text.data(), std::min(length, kLongest)}));
+  return length > kLongest ? said + "..." : said;
+}
+
+}  // namespace display::x11

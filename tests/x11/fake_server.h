@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <thread>
+
+// A server of the test's own that misbehaves at set-up, on the abstract
+// socket an X client on Linux tries first for ":N": nothing on the file
+// system, nothing another test can see.
+namespace x11test {
+
+class FakeServer {
+ public:
+  // Answers each connection with `reply` and then says nothing more,
+  // holding the connection open; an empty reply is a server that never
+  // answers at all.
+  explicit FakeServer(std::string reply);
+  FakeServer(const FakeServer&) = delete;
+  FakeServer& operator=(const FakeServer&) = delete;
+  ~FakeServer();
+
+  const std::string& Name() const { return name_; }
+
+ private:
+  void Serve(std::stop_token stop);
+
+  int listener_ = -1;
+  std::string name_;
+  std::string reply_;
+  std::jthread thread_;
+};
+
+// The first 8 bytes of a set-up reply: status (0 failed, 1 success, 2
+// authenticate), the reason's length, protocol 11.0, and the length of what
+// follows in 4-byte units.
+std::string SetupHeader(int status, std::size_t reasonLength, std::size_t units);
+// A refusal: the header, then the reason padded to 4 bytes.
+std::string SetupFailed(const std::string& reason);
+
+}  // namespace x11test
