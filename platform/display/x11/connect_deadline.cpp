@@ -43,6 +43,11 @@ bool ConnectDeadline::Met() {
   return !cut_;
 }
 
+bool ConnectDeadline::Cut() {
+  const std::lock_guard lock(mutex_);
+  return cut_;
+}
+
 // The lock is held while cutting, so that a set-up that meets the deadline
 // meanwhile is never cut after it has been told it did.
 void ConnectDeadline::Watch(std::stop_token stop, std::chrono::milliseconds limit) {
@@ -52,6 +57,11 @@ void ConnectDeadline::Watch(std::stop_token stop, std::chrono::milliseconds limi
     if (!before_.contains(socket)) shutdown(socket.fd, SHUT_RDWR);
   }
   cut_ = true;
+}
+
+std::string DidNotAnswer(const std::string& display, std::chrono::seconds limit) {
+  return "display '" + display + "' did not answer within " + std::to_string(limit.count()) +
+         " seconds (use --offscreen to run without X)";
 }
 
 }  // namespace display::x11

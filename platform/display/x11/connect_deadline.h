@@ -8,11 +8,14 @@
 #include <mutex>
 #include <set>
 #include <stop_token>
+#include <string>
 #include <thread>
 
 // Xlib waits for a server's answer for ever, and one that accepts and never
 // answers would hold the run for ever too.
 namespace display::x11 {
+
+inline constexpr std::chrono::seconds kSetUpDeadline{5};
 
 // While it lives, a thread of its own waits out `limit`; if the set-up has
 // not met the deadline by then, the sockets opened since it was made are
@@ -28,6 +31,8 @@ class ConnectDeadline {
 
   // Ends the watch: nothing is cut from here on. False if it was too late.
   bool Met();
+  // Whether the sockets were cut, the watch going on or not.
+  bool Cut();
 
   struct Socket {
     int fd;
@@ -46,5 +51,8 @@ class ConnectDeadline {
   bool cut_ = false;
   std::jthread watcher_;  // last, so that it starts with the rest in place
 };
+
+// The line for a display, already printable, that did not meet `limit`.
+std::string DidNotAnswer(const std::string& display, std::chrono::seconds limit);
 
 }  // namespace display::x11

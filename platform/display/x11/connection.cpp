@@ -6,7 +6,6 @@
 
 #include <bit>
 #include <cerrno>
-#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <iterator>
@@ -17,12 +16,11 @@
 #include "connect_deadline.h"
 #include "display/display.h"
 #include "error_trap.h"
+#include "last_words.h"
 #include "library_output.h"
 
 namespace display::x11 {
 namespace {
-
-constexpr std::chrono::seconds kSetUpDeadline{5};
 
 struct XFreer {
   void operator()(void* p) const { XFree(p); }
@@ -145,8 +143,11 @@ Connection::Connection(const std::string& name) {
   ConnectDeadline deadline(kSetUpDeadline);
   std::string said;
   try {
-    const LibraryOutput output;
-    display_.reset(XOpenDisplay(target.c_str()));
+    LibraryOutput output;
+    {
+      const LastWords words(output, deadline, name_);
+      display_.reset(XOpenDisplay(target.c_str()));
+    }
     said = output.Said();
     if (display_) SetUp();
   } catch (const Error&) {
@@ -162,9 +163,7 @@ Connection::Connection(const std::string& name) {
 }
 
 Error Connection::TooLate() const {
-  return Error("display '" + name_ + "' did not answer within " +
-               std::to_string(kSetUpDeadline.count()) +
-               " seconds (use --offscreen to run without X)");
+  return Error(DidNotAnswer(name_, kSetUpDeadline));
 }
 
 void Connection::SetUp() {

@@ -40,12 +40,16 @@ LibraryOutput::LibraryOutput() {
 }
 
 LibraryOutput::~LibraryOutput() {
-  if (saved_ >= 0) {
-    std::fflush(stderr);
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-  }
+  Restore();
+  if (saved_ >= 0) close(saved_);
   if (file_ >= 0) close(file_);
+}
+
+void LibraryOutput::Restore() {
+  if (restored_ || saved_ < 0) return;
+  std::fflush(stderr);
+  dup2(saved_, STDERR_FILENO);
+  restored_ = true;
 }
 
 std::string LibraryOutput::Said() const {

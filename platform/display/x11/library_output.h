@@ -14,12 +14,15 @@ class LibraryOutput {
   LibraryOutput& operator=(const LibraryOutput&) = delete;
   ~LibraryOutput();
 
+  // Gives fd 2 back now rather than at the end.
+  void Restore();
   // What was written so far, trimmed and fit for a one-line message.
   std::string Said() const;
 
  private:
   int saved_ = -1;  // the real fd 2; -1: nothing is caught
   int file_ = -1;
+  bool restored_ = false;
 };
 
 }  // namespace display::x11

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+
+#include "connect_deadline.h"
+#include "library_output.h"
+
+// Inside XOpenDisplay, past the set-up's first answer, a failed read ends
+// the process from within Xlib: no display of ours exists yet to take its
+// exit handler. The one line it leaves is then the program's own.
+namespace display::x11 {
+
+// While it lives, an I/O error ends the run with that line and exit 1.
+class LastWords {
+ public:
+  LastWords(LibraryOutput& output, ConnectDeadline& deadline, const std::string& display);
+  LastWords(const LastWords&) = delete;
+  LastWords& operator=(const LastWords&) = delete;
+  ~LastWords();
+
+ private:
+  [[noreturn]] static int Say(::Display*);
+
+  LibraryOutput& output_;
+  ConnectDeadline& deadline_;
+  const std::string& display_;
+};
+
+}  // namespace display::x11
