@@ -4,6 +4,7 @@
 #include <bit>
 #include <new>
 #include <string>
+#include <utility>
 
 namespace display::x11 {
 namespace {
@@ -25,17 +26,18 @@ BackBuffer::BackBuffer(std::unique_ptr<ServerImage> image, PixelFormat& format)
     : image_(std::move(image)), format_(format) {
   if (!format_.TakesOurs()) {
     const XImage& i = image_->Get();
-    ours_.resize(static_cast<std::size_t>(i.width) * static_cast<std::size_t>(i.height));
+    ours_ = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(i.width) *
+                                                            static_cast<std::size_t>(i.height));
   }
 }
 
 Surface BackBuffer::Pixels() {
   const XImage& image = image_->Get();
-  if (ours_.empty()) {
+  if (!ours_) {
     return Surface{reinterpret_cast<std::uint32_t*>(image.data), image.width, image.height,
                    image.bytes_per_line / 4};
   }
-  return Surface{ours_.data(), image.width, image.height, image.width};
+  return Surface{ours_.get(), image.width, image.height, image.width};
 }
 
 void BackBuffer::Convert(const Rect& area) {
@@ -49,7 +51,7 @@ void BackBuffer::Convert(const Rect& area) {
 }
 
 void BackBuffer::Put(::Window window, GC gc, const Rect& area) {
-  if (!ours_.empty()) {
+  if (ours_) {
     Convert(area);
     image_->Put(window, gc, area);
   } else if (format_.Opaque() == 0) {

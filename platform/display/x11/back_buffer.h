@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "connection.h"
 #include "display/display.h"
@@ -47,7 +46,9 @@ class BackBuffer {
 
   std::unique_ptr<ServerImage> image_;
   PixelFormat& format_;
-  std::vector<std::uint32_t> ours_;  // empty when they are the image's
+  // Null when they are the image's. Untouched until drawn into, as a
+  // fresh segment is.
+  std::unique_ptr<std::uint32_t[]> ours_;
 };
 
 // In memory shared with the server where it can be, else on our heap; its
