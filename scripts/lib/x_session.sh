@@ -27,6 +27,8 @@
 # OPTIONS:
 #   --screen WxHxD        the screen (default 1280x1024x24)
 #   --no-shm              without the MIT-SHM extension
+#   --no-composite        without the Composite extension (and so without
+#                         the 32-bit visual it adds)
 #   --no-backing-store    without backing store
 #   --openbox             with openbox as the window manager
 #   --log FILE            the server's and openbox's output (default: none)
@@ -82,6 +84,7 @@ x_options() {  # server|manager, options...
         shift
         ;;
       server:--no-shm) shm=no ;;
+      server:--no-composite) composite=no ;;
       server:--no-backing-store) backing=no ;;
       server:--openbox) manager=yes ;;
       *:--log)
@@ -144,7 +147,7 @@ x_spawn() {  # log, command...
 }
 
 x_start() {
-  local screen=1280x1024x24 shm=yes backing=yes manager=no log=/dev/null timeout=10
+  local screen=1280x1024x24 shm=yes composite=yes backing=yes manager=no log=/dev/null timeout=10
   x_options server "$@" || return
   x_have Xvfb setpriv || return
   if [[ $manager == yes ]]; then x_have openbox xprop xmessage || return; fi
@@ -160,6 +163,7 @@ x_start() {
   exec {ready}>"$x_dir/display"
   local args=(-displayfd "$ready" -screen 0 "$screen" -nolisten tcp -noreset)
   if [[ $shm == no ]]; then args+=(-extension MIT-SHM); fi
+  if [[ $composite == no ]]; then args+=(-extension Composite); fi
   if [[ $backing == no ]]; then args+=(-bs); fi
   x_spawn "$log" Xvfb "${args[@]}"
   x_server_pid=${x_pids[-1]}
@@ -257,7 +261,7 @@ x_manage() {  # display, log, timeout
 
 x_serve_usage() {
   echo "usage: scripts/lib/x_session.sh serve [--fd N] [--screen WxHxD] [--no-shm]" \
-    "[--no-backing-store] [--openbox] [--log FILE] [--timeout SECONDS]" >&2
+    "[--no-composite] [--no-backing-store] [--openbox] [--log FILE] [--timeout SECONDS]" >&2
   exit 2
 }
 

@@ -79,13 +79,6 @@ TEST(X11Open, NamesTheDisplayAndSuggestsOffscreen) {
   }
 }
 
-// An 8-bit server has none; a 16-bit one has a 32-bit visual beside its own.
-TEST(X11Open, NeedsATrueColorVisualOf24Or32Bits) {
-  XServer server({.depth = 8});
-  EXPECT_EQ(OpenError(server.Name()),
-            "display '" + server.Name() + "' has no 24- or 32-bit TrueColor visual");
-}
-
 TEST(X11Open, ReportsTheScreenSize) {
   XServer server;
   EXPECT_EQ(OpenDisplay(server)->ScreenSize(), (display::Size{1280, 1024}));

@@ -27,14 +27,30 @@ void ShowAndWait(display::Display& screen, display::Window& window) {
 struct ServerKind {
   const char* name;
   ServerConfig config;
+  ChannelBits bits = {};      // what its visual keeps of our colours
+  bool colourMapped = false;  // it shows the colormap's nearest colours
+  int bytesPerPixel = 4;      // of its images
 };
 
-// With and without MIT-SHM, and on a 16-bit screen, whose only visual for
-// our pixels is the 32-bit one with alpha.
+// With and without MIT-SHM, at every depth Xvfb offers; without Composite
+// the screen's own visual is the only one.
 const ServerKind kServers[] = {
     {"WithSharedMemory", {.sharedMemory = true}},
     {"WithoutSharedMemory", {.sharedMemory = false}},
-    {"With32BitVisual", {.sharedMemory = true, .depth = 16}},
+    {"Depth24WithoutComposite", {.composite = false}},
+    {"Depth16", {.depth = 16}, {5, 6, 5}, false, 2},
+    {"Depth16WithoutComposite", {.depth = 16, .composite = false}, {5, 6, 5}, false, 2},
+    {"Depth16WithoutCompositeOrSharedMemory",
+     {.sharedMemory = false, .depth = 16, .composite = false},
+     {5, 6, 5},
+     false,
+     2},
+    {"Depth15WithoutComposite", {.depth = 15, .composite = false}, {5, 5, 5}, false, 2},
+    // 10 bits a channel keep all 8 of ours.
+    {"Depth30", {.depth = 30}},
+    {"Depth30WithoutSharedMemory", {.sharedMemory = false, .depth = 30}},
+    {"Depth8WithoutComposite", {.depth = 8, .composite = false}, {}, true, 1},
+    {"Depth8WithoutSharedMemory", {.sharedMemory = false, .depth = 8}, {}, true, 1},
 };
 
 void PrintTo(const ServerKind& kind, std::ostream* out) {
@@ -44,6 +60,17 @@ void PrintTo(const ServerKind& kind, std::ostream* out) {
 class X11Presenting : public ::testing::TestWithParam<ServerKind> {
  protected:
   bool Shares() const { return GetParam().config.sharedMemory; }
+
+  // What the server holds, cut to what the visual keeps.
+  std::vector<std::uint32_t> Seen(const std::string& id) const {
+    return Reduced(ScreenPixels(server_, id), GetParam().bits);
+  }
+  // What it must hold for our `pixels`.
+  std::vector<std::uint32_t> Shown(const std::vector<std::uint32_t>& pixels,
+                                   const std::string& id) const {
+    if (GetParam().colourMapped) return Nearest(pixels, ColormapColours(server_, id));
+    return Reduced(pixels, GetParam().bits);
+  }
 
   XServer server_{GetParam().config};
 };
@@ -56,7 +83,7 @@ TEST_P(X11Presenting, ShowsThePresentedRectangleOfTheBackBufferPixelForPixel) {
   const std::string id = WindowId(server_, "Picture");
   const std::vector<std::uint32_t> white(203 * 117, kWhite);
   EXPECT_EQ(Pixels(window->Pixels()), white);
-  EXPECT_EQ(ScreenPixels(server_, id), white);
+  EXPECT_EQ(Seen(id), Shown(white, id));
 
   FillWithPattern(window->Pixels());
   const Rect area{50, 30, 120, 90};
@@ -65,11 +92,11 @@ TEST_P(X11Presenting, ShowsThePresentedRectangleOfTheBackBufferPixelForPixel) {
   for (int y = area.top; y < area.bottom; ++y) {
     for (int x = area.left; x < area.right; ++x) expected[y * size.width + x] = Pattern(x, y);
   }
-  EXPECT_EQ(ScreenPixels(server_, id), expected);
+  EXPECT_EQ(Seen(id), Shown(expected, id));
 
   window->Present({-10, -10, 1000, 1000});  // clipped to the client area
   window->Present({500, 500, 600, 600});    // outside: nothing
-  EXPECT_EQ(ScreenPixels(server_, id), PatternPixels(size));
+  EXPECT_EQ(Seen(id), Shown(PatternPixels(size), id));
   EXPECT_EQ(Pixels(window->Pixels()), PatternPixels(size)) << "presenting leaves them";
 }
 
@@ -81,7 +108,7 @@ TEST_P(X11Presenting, ShareMemoryOnlyWithAServerThatCanAndLeaveNoSegmentBehind) 
     const auto segments = SegmentsOf(getpid());
     if (Shares()) {
       ASSERT_EQ(segments.size(), 1u);
-      EXPECT_GE(segments[0].bytes, 203 * 117 * 4);
+      EXPECT_GE(segments[0].bytes, 203 * 117 * GetParam().bytesPerPixel);
       EXPECT_TRUE(segments[0].removed);
     } else {
       EXPECT_TRUE(segments.empty());

@@ -120,6 +120,28 @@ int Probe::ExposeThroughHoles(unsigned long window, const std::vector<display::R
   return count;
 }
 
+// Out of cells, the server answers BadAlloc, which Xlib turns into a
+// failed status here.
+int Probe::FillColormap(const std::vector<std::uint32_t>& colours) {
+  ::Display* display = connection_->display;
+  const Colormap colormap = DefaultColormap(display, DefaultScreen(display));
+  std::vector<XColor> cells;
+  unsigned long pixel = 0;
+  while (XAllocColorCells(display, colormap, False, nullptr, 0, &pixel, 1)) {
+    const std::uint32_t c = colours[cells.size() % colours.size()];
+    XColor cell{};
+    cell.pixel = pixel;
+    cell.red = static_cast<unsigned short>((c >> 16 & 0xFF) * 0x101);
+    cell.green = static_cast<unsigned short>((c >> 8 & 0xFF) * 0x101);
+    cell.blue = static_cast<unsigned short>((c & 0xFF) * 0x101);
+    cell.flags = DoRed | DoGreen | DoBlue;
+    cells.push_back(cell);
+  }
+  XStoreColors(display, colormap, cells.data(), static_cast<int>(cells.size()));
+  XSync(display, False);
+  return static_cast<int>(cells.size());
+}
+
 void Probe::Destroy(unsigned long window) {
   XDestroyWindow(connection_->display, window);
   XSync(connection_->display, False);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,10 @@ class Probe {
   // them away again, a few in each request, so that the server exposes each
   // area by itself. Returns how many Exposes it sent `window`.
   int ExposeThroughHoles(unsigned long window, const std::vector<display::Rect>& areas);
+  // Takes every free cell of the default colormap, writable, as a
+  // greedy client does, and stores `colours` in them in turn; they stay
+  // taken while the probe lives. Returns how many it took.
+  int FillColormap(const std::vector<std::uint32_t>& colours);
   // Destroys another client's window, as a neighbour may.
   void Destroy(unsigned long window);
 

@@ -52,7 +52,6 @@ TEST_F(X11Program, DrawsWhatTheOffscreenRunDraws) {
   } cases[] = {
       {"plain", {}, "", {}},
       {"without MIT-SHM", {.sharedMemory = false}, "", {}},
-      {"16 bits deep, so through its 32-bit visual", {.depth = 16}, "", {}},
       {"Xft.dpi 144", {}, "Xft.dpi: 144", {"--dpi", "144"}},
   };
   int n = 0;

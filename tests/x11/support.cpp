@@ -54,11 +54,39 @@ class TrappedErrors {
   XErrorHandler previous_;
 };
 
-// A channel as the visual packs it into a pixel, scaled to 8 bits.
+// A channel as the visual packs it into a pixel, as 8 bits.
 std::uint32_t Channel(unsigned long pixel, unsigned long mask) {
   const int shift = std::countr_zero(mask);
+  const int width = std::popcount(mask);
+  const unsigned long value = (pixel & mask) >> shift;
+  if (width >= 8) return static_cast<std::uint32_t>(value >> (width - 8));
   const unsigned long top = mask >> shift;
-  return static_cast<std::uint32_t>((((pixel & mask) >> shift) * 255 + top / 2) / top);
+  return static_cast<std::uint32_t>((value * 255 + top / 2) / top);
+}
+
+using DisplayPtr = std::unique_ptr<::Display, int (*)(::Display*)>;
+
+DisplayPtr Connect(const XServer& server) {
+  DisplayPtr display(XOpenDisplay(server.Name().c_str()), XCloseDisplay);
+  if (!display) throw std::runtime_error("cannot open " + server.Name());
+  return display;
+}
+
+bool IsColourMapped(const Visual& visual) {
+  return visual.c_class == PseudoColor || visual.c_class == StaticColor ||
+         visual.c_class == GrayScale || visual.c_class == StaticGray;
+}
+
+std::vector<std::uint32_t> Colours(::Display* display, const XWindowAttributes& attributes) {
+  std::vector<XColor> cells(static_cast<std::size_t>(attributes.visual->map_entries));
+  for (std::size_t i = 0; i < cells.size(); ++i) cells[i].pixel = i;
+  XQueryColors(display, attributes.colormap, cells.data(), static_cast<int>(cells.size()));
+  std::vector<std::uint32_t> colours;
+  for (const XColor& c : cells) {
+    colours.push_back(
+        static_cast<std::uint32_t>(c.red >> 8 << 16 | c.green >> 8 << 8 | c.blue >> 8));
+  }
+  return colours;
 }
 
 }  // namespace
@@ -130,11 +158,10 @@ bool Unset(const std::string& printed) {
 
 // On a connection of its own, as a screen grabber asks: the window may be
 // another process's.
-std::vector<std::uint32_t> ScreenPixels(const XServer& server, const std::string& id) {
+std::vector<std::uint32_t> ScreenPixels(const XServer& server, const std::string& id,
+                                        const display::Rect& area) {
   const TrappedErrors errors;
-  const std::unique_ptr<::Display, int (*)(::Display*)> display(XOpenDisplay(server.Name().c_str()),
-                                                                XCloseDisplay);
-  if (!display) throw std::runtime_error("cannot open " + server.Name());
+  const DisplayPtr display = Connect(server);
   const ::Window window = std::stoul(id, nullptr, 16);
   XWindowAttributes attributes{};
   if (!XGetWindowAttributes(display.get(), window, &attributes) || errors.Any(display.get()) ||
@@ -142,13 +169,18 @@ std::vector<std::uint32_t> ScreenPixels(const XServer& server, const std::string
     return {};
   }
   const Visual& visual = *attributes.visual;
-  if (visual.red_mask == 0 || visual.green_mask == 0 || visual.blue_mask == 0) {
+  const bool mapped = IsColourMapped(visual);
+  if (!mapped && (visual.red_mask == 0 || visual.green_mask == 0 || visual.blue_mask == 0)) {
     throw std::runtime_error("window " + id + " has no visual with colour masks");
   }
+  const std::vector<std::uint32_t> colours =
+      mapped ? Colours(display.get(), attributes) : std::vector<std::uint32_t>{};
+  const display::Rect r =
+      area.Empty() ? display::Rect{0, 0, attributes.width, attributes.height} : area;
   const auto destroy = [](XImage* image) { XDestroyImage(image); };
   const std::unique_ptr<XImage, decltype(destroy)> image(
-      XGetImage(display.get(), window, 0, 0, static_cast<unsigned>(attributes.width),
-                static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap),
+      XGetImage(display.get(), window, r.left, r.top, static_cast<unsigned>(r.right - r.left),
+                static_cast<unsigned>(r.bottom - r.top), AllPlanes, ZPixmap),
       destroy);
   if (!image || errors.Any(display.get())) return {};
   std::vector<std::uint32_t> pixels;
@@ -156,11 +188,48 @@ std::vector<std::uint32_t> ScreenPixels(const XServer& server, const std::string
   for (int y = 0; y < image->height; ++y) {
     for (int x = 0; x < image->width; ++x) {
       const unsigned long pixel = XGetPixel(image.get(), x, y);
-      pixels.push_back(Channel(pixel, visual.red_mask) << 16 |
-                       Channel(pixel, visual.green_mask) << 8 | Channel(pixel, visual.blue_mask));
+      pixels.push_back(mapped ? colours.at(pixel)
+                              : Channel(pixel, visual.red_mask) << 16 |
+                                    Channel(pixel, visual.green_mask) << 8 |
+                                    Channel(pixel, visual.blue_mask));
     }
   }
   return pixels;
+}
+
+std::vector<std::uint32_t> ColormapColours(const XServer& server, const std::string& id) {
+  const DisplayPtr display = Connect(server);
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(display.get(), std::stoul(id, nullptr, 16), &attributes) ||
+      !IsColourMapped(*attributes.visual)) {
+    throw std::runtime_error("window " + id + " has no colormap of cells");
+  }
+  return Colours(display.get(), attributes);
+}
+
+std::vector<std::uint32_t> Reduced(std::vector<std::uint32_t> colours, ChannelBits bits) {
+  const auto top = [](int n, int shift) { return (0xFFu << (8 - n) & 0xFFu) << shift; };
+  const std::uint32_t kept = top(bits.red, 16) | top(bits.green, 8) | top(bits.blue, 0);
+  for (std::uint32_t& c : colours) c &= kept;
+  return colours;
+}
+
+std::vector<std::uint32_t> Nearest(std::vector<std::uint32_t> colours,
+                                   const std::vector<std::uint32_t>& cells) {
+  const auto distance = [](std::uint32_t a, std::uint32_t b) {
+    long sum = 0;
+    for (int shift : {16, 8, 0}) {
+      const long d = static_cast<long>(a >> shift & 0xFF) - static_cast<long>(b >> shift & 0xFF);
+      sum += d * d;
+    }
+    return sum;
+  };
+  for (std::uint32_t& c : colours) {
+    c = *std::min_element(cells.begin(), cells.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return distance(a, c) < distance(b, c);
+    });
+  }
+  return colours;
 }
 
 std::vector<std::uint32_t> PngPixels(const std::string& path) {

@@ -53,9 +53,28 @@ std::string Property(const XServer& server, const std::string& id, const std::st
 // Whether xprop printed that the property is not set.
 bool Unset(const std::string& printed);
 
-// What the server shows in the window, 0x00RRGGBB, row by row; none while
-// it cannot be read (not viewable, say).
-std::vector<std::uint32_t> ScreenPixels(const XServer& server, const std::string& id);
+// What the server shows in `area` of the window (all of it when empty),
+// 0x00RRGGBB, row by row; none while it cannot be read (not viewable,
+// say). A channel narrower than 8 bits is scaled up to 8, a wider one cut
+// to its top 8; a colour-mapped pixel is its cell's colour so cut.
+std::vector<std::uint32_t> ScreenPixels(const XServer& server, const std::string& id,
+                                        const display::Rect& area = {});
+// The colours of the window's colormap, so cut, by pixel value.
+std::vector<std::uint32_t> ColormapColours(const XServer& server, const std::string& id);
+// What a TrueColor visual keeps of a colour of ours: each channel's top
+// bits, as many as it has, 8 at most.
+struct ChannelBits {
+  int red = 8;
+  int green = 8;
+  int blue = 8;
+};
+std::vector<std::uint32_t> Reduced(std::vector<std::uint32_t> colours, ChannelBits bits);
+// What a colour-mapped one shows: the colour of `cells` nearest to each,
+// by the sum of the squared differences of the channels; the lowest cell
+// of equals.
+std::vector<std::uint32_t> Nearest(std::vector<std::uint32_t> colours,
+                                   const std::vector<std::uint32_t>& cells);
+
 // A PNG file's pixels, 0x00RRGGBB, row by row.
 std::vector<std::uint32_t> PngPixels(const std::string& path);
 

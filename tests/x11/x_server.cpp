@@ -156,6 +156,7 @@ XServer::XServer(ServerConfig config) {
                                    "--fd", std::to_string(ends[1]), "--screen",
                                    screen, "--no-backing-store"};
   if (!config.sharedMemory) argv.push_back("--no-shm");
+  if (!config.composite) argv.push_back("--no-composite");
   if (config.windowManager) argv.push_back("--openbox");
   fcntl(ends[0], F_SETFD, FD_CLOEXEC);
   const ErrorFile errors;

@@ -16,6 +16,7 @@ struct ServerConfig {
   bool sharedMemory = true;  // false: started without MIT-SHM
   bool windowManager = false;
   int depth = 24;
+  bool composite = true;  // false: without Composite, and its 32-bit visual
 };
 
 struct CommandResult {

@@ -2,18 +2,80 @@
 
 #include <algorithm>
 #include <bit>
+#include <new>
+#include <string>
+#include <utility>
 
 namespace display::x11 {
+namespace {
+
+void SetTopByte(const Surface& pixels, const Rect& area, std::uint32_t top) {
+  for (int y = area.top; y < area.bottom; ++y) {
+    std::uint32_t* row = pixels.Row(y);
+    for (int x = area.left; x < area.right; ++x) row[x] = (row[x] & 0x00FFFFFF) | top;
+  }
+}
+
+}  // namespace
 
 void UseHostByteOrder(XImage& image) {
   image.byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
 }
 
-std::unique_ptr<BackBuffer> MakeBackBuffer(Connection& connection, Size size) {
-  std::unique_ptr<BackBuffer> buffer;
-  if (connection.SharesMemory()) buffer = MakeSharedBuffer(connection, size);
-  if (!buffer) buffer = MakeHeapBuffer(connection, size);
-  return buffer;
+BackBuffer::BackBuffer(std::unique_ptr<ServerImage> image, PixelFormat& format)
+    : image_(std::move(image)), format_(format) {
+  if (!format_.TakesOurs()) {
+    const XImage& i = image_->Get();
+    ours_ = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(i.width) *
+                                                            static_cast<std::size_t>(i.height));
+  }
+}
+
+Surface BackBuffer::Pixels() {
+  const XImage& image = image_->Get();
+  if (!ours_) {
+    return Surface{reinterpret_cast<std::uint32_t*>(image.data), image.width, image.height,
+                   image.bytes_per_line / 4};
+  }
+  return Surface{ours_.get(), image.width, image.height, image.width};
+}
+
+void BackBuffer::Convert(const Rect& area) {
+  const Surface pixels = Pixels();
+  const XImage& image = image_->Get();
+  const int bytes = format_.BytesPerPixel();
+  for (int y = area.top; y < area.bottom; ++y) {
+    char* row = image.data + static_cast<std::ptrdiff_t>(y) * image.bytes_per_line;
+    format_.Convert(pixels.Row(y) + area.left, area.right - area.left, row + area.left * bytes);
+  }
+}
+
+void BackBuffer::Put(::Window window, GC gc, const Rect& area) {
+  if (ours_) {
+    Convert(area);
+    image_->Put(window, gc, area);
+  } else if (format_.Opaque() == 0) {
+    image_->Put(window, gc, area);
+  } else {
+    // A depth-32 visual reads the top byte as alpha: opaque while the
+    // server reads, ours again after.
+    const Surface pixels = Pixels();
+    SetTopByte(pixels, area, format_.Opaque());
+    image_->Put(window, gc, area);
+    SetTopByte(pixels, area, 0);
+  }
+}
+
+std::unique_ptr<BackBuffer> MakeBackBuffer(Connection& connection, PixelFormat& format, Size size) {
+  try {
+    std::unique_ptr<ServerImage> image;
+    if (connection.SharesMemory()) image = MakeSharedImage(connection, size);
+    if (!image) image = MakeHeapImage(connection, size);
+    return std::make_unique<BackBuffer>(std::move(image), format);
+  } catch (const std::bad_alloc&) {
+    throw Error("out of memory for a " + std::to_string(size.width) + "x" +
+                std::to_string(size.height) + " window");
+  }
 }
 
 void FillWhite(const Surface& pixels) {

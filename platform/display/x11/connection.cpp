@@ -9,7 +9,6 @@
 #include <clocale>
 #include <cstdlib>
 #include <iterator>
-#include <optional>
 #include <string>
 
 #include "base/printable.h"
@@ -18,13 +17,10 @@
 #include "error_trap.h"
 #include "last_words.h"
 #include "library_output.h"
+#include "visual.h"
 
 namespace display::x11 {
 namespace {
-
-struct XFreer {
-  void operator()(void* p) const { XFree(p); }
-};
 
 std::string ChooseName(const std::string& name) {
   if (!name.empty()) return name;
@@ -33,47 +29,6 @@ std::string ChooseName(const std::string& name) {
     throw Error("no display: $DISPLAY is not set (use --offscreen to run without X)");
   }
   return env;
-}
-
-int BitsPerPixel(::Display* display, int depth) {
-  int count = 0;
-  std::unique_ptr<XPixmapFormatValues, XFreer> formats(XListPixmapFormats(display, &count));
-  for (int i = 0; i < count; ++i) {
-    if (formats.get()[i].depth == depth) return formats.get()[i].bits_per_pixel;
-  }
-  return 0;
-}
-
-// Our pixels go to the server as they are, so its visual must read them so.
-bool TakesOurPixels(::Display* display, const XVisualInfo& visual) {
-  return visual.c_class == TrueColor && (visual.depth == 24 || visual.depth == 32) &&
-         visual.red_mask == 0xFF0000 && visual.green_mask == 0x00FF00 &&
-         visual.blue_mask == 0x0000FF && BitsPerPixel(display, visual.depth) == 32;
-}
-
-std::optional<XVisualInfo> DefaultVisualInfo(::Display* display, int screen) {
-  XVisualInfo pattern{};
-  pattern.visualid = XVisualIDFromVisual(DefaultVisual(display, screen));
-  pattern.screen = screen;
-  int count = 0;
-  std::unique_ptr<XVisualInfo, XFreer> found(
-      XGetVisualInfo(display, VisualIDMask | VisualScreenMask, &pattern, &count));
-  if (count < 1) return std::nullopt;
-  return *found;
-}
-
-std::optional<XVisualInfo> FindVisual(::Display* display, int screen) {
-  if (auto visual = DefaultVisualInfo(display, screen); visual && TakesOurPixels(display, *visual))
-    return visual;
-  // 24 before 32: a depth-32 visual reads our zero top byte as transparent.
-  for (int depth : {24, 32}) {
-    XVisualInfo visual{};
-    if (XMatchVisualInfo(display, screen, depth, TrueColor, &visual) &&
-        TakesOurPixels(display, visual)) {
-      return visual;
-    }
-  }
-  return std::nullopt;
 }
 
 Atoms InternAtoms(::Display* display) {
@@ -171,7 +126,8 @@ void Connection::SetUp() {
   screen_ = DefaultScreen(Get());
   auto visual = FindVisual(Get(), screen_);
   if (!visual) {
-    throw Error("display '" + name_ + "' has no 24- or 32-bit TrueColor visual");
+    throw Error("display '" + name_ +
+                "' has neither a TrueColor visual nor an 8-bit colour-mapped one");
   }
   visual_ = *visual;
   if (visual_.visual == DefaultVisual(Get(), screen_)) {
@@ -190,11 +146,6 @@ Connection::~Connection() {
 
 ::Window Connection::Root() const {
   return RootWindow(Get(), screen_);
-}
-
-unsigned long Connection::White() const {
-  const unsigned long opaque = visual_.depth == 32 ? 0xFF000000UL : 0;
-  return opaque | visual_.red_mask | visual_.green_mask | visual_.blue_mask;
 }
 
 void Connection::ThrowIfLost() {

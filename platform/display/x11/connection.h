@@ -43,10 +43,9 @@ class Connection {
   ::Window Root() const;
   const Atoms& atoms() const { return atoms_; }
 
-  // A TrueColor visual whose pixels are ours, 0x00RRGGBB in 32 bits.
+  // The visual of our windows (visual.h chooses it), and its colormap.
   const XVisualInfo& Visual() const { return visual_; }
   Colormap VisualColormap() const { return colormap_; }
-  unsigned long White() const;
 
   // Whether back buffers may live in memory shared with the server.
   bool SharesMemory() const { return sharesMemory_; }

@@ -1,63 +1,75 @@
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <new>
-#include <string>
 #include <vector>
 
 #include "back_buffer.h"
+#include "visual.h"
 
 namespace display::x11 {
 namespace {
 
 // For a server that cannot share memory: each present copies the rectangle
-// into the request.
-class HeapBuffer final : public BackBuffer {
+// into requests.
+class HeapImage final : public ServerImage {
  public:
-  HeapBuffer(Connection& connection, Size size);
+  HeapImage(Connection& connection, Size size);
 
-  Surface Pixels() override;
+  XImage& Get() override { return *image_; }
   void Put(::Window window, GC gc, const Rect& area) override;
 
  private:
+  int RowsPerBand(int width) const;
+
   Connection& connection_;
-  std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint32_t> words_;  // whole words, for a surface over them
   ImagePtr image_;
 };
 
-HeapBuffer::HeapBuffer(Connection& connection, Size size)
-    : connection_(connection),
-      pixels_(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height)) {
+HeapImage::HeapImage(Connection& connection, Size size) : connection_(connection) {
   const XVisualInfo& visual = connection.Visual();
   image_.reset(XCreateImage(connection.Get(), visual.visual, static_cast<unsigned>(visual.depth),
-                            ZPixmap, 0, reinterpret_cast<char*>(pixels_.data()),
-                            static_cast<unsigned>(size.width), static_cast<unsigned>(size.height),
-                            32, size.width * 4));
-  if (!image_ || image_->bits_per_pixel != 32) {
+                            ZPixmap, 0, nullptr, static_cast<unsigned>(size.width),
+                            static_cast<unsigned>(size.height), 32, 0));
+  if (!image_ || image_->bits_per_pixel != BitsPerPixel(connection.Get(), visual.depth)) {
     throw Error("cannot make an image for display '" + connection.Name() + "'");
   }
   UseHostByteOrder(*image_);
+  const std::size_t bytes = static_cast<std::size_t>(image_->bytes_per_line) * image_->height;
+  words_.resize((bytes + 3) / 4);
+  image_->data = reinterpret_cast<char*>(words_.data());
 }
 
-Surface HeapBuffer::Pixels() {
-  return Surface{pixels_.data(), image_->width, image_->height, image_->width};
+// Xlib reaches a row at an int's offset from the image's start, so an
+// image of 2 GiB or more goes out in bands, each an image of its own rows;
+// each fits one request, as Xlib would split it anyway.
+int HeapImage::RowsPerBand(int width) const {
+  ::Display* display = connection_.Get();
+  const long words = XExtendedMaxRequestSize(display) > 0 ? XExtendedMaxRequestSize(display)
+                                                          : XMaxRequestSize(display);
+  const long room = words * 4 - 32;  // the request's header, a big one's too
+  const long row = (static_cast<long>(width) * image_->bits_per_pixel + 31) / 32 * 4;
+  return static_cast<int>(std::clamp(room / row, 1L, 1L << 15));
 }
 
-void HeapBuffer::Put(::Window window, GC gc, const Rect& area) {
-  // Xlib has copied the pixels into its buffer by the time this returns.
-  XPutImage(connection_.Get(), window, gc, image_.get(), area.left, area.top, area.left, area.top,
-            static_cast<unsigned>(area.right - area.left),
-            static_cast<unsigned>(area.bottom - area.top));
-  XFlush(connection_.Get());
+void HeapImage::Put(::Window window, GC gc, const Rect& area) {
+  ::Display* display = connection_.Get();
+  const int rows = RowsPerBand(area.right - area.left);
+  for (int top = area.top; top < area.bottom; top += rows) {
+    XImage band = *image_;
+    band.data += static_cast<std::ptrdiff_t>(top) * image_->bytes_per_line;
+    band.height = std::min(rows, area.bottom - top);
+    // Xlib has copied the pixels into its buffer by the time this returns.
+    XPutImage(display, window, gc, &band, area.left, 0, area.left, top,
+              static_cast<unsigned>(area.right - area.left), static_cast<unsigned>(band.height));
+  }
+  XFlush(display);
 }
 
 }  // namespace
 
-std::unique_ptr<BackBuffer> MakeHeapBuffer(Connection& connection, Size size) {
-  try {
-    return std::make_unique<HeapBuffer>(connection, size);
-  } catch (const std::bad_alloc&) {
-    throw Error("out of memory for a " + std::to_string(size.width) + "x" +
-                std::to_string(size.height) + " window");
-  }
+std::unique_ptr<ServerImage> MakeHeapImage(Connection& connection, Size size) {
+  return std::make_unique<HeapImage>(connection, size);
 }
 
 }  // namespace display::x11

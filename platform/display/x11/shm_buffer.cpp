@@ -3,26 +3,27 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
-#include <cstdint>
+#include <cstddef>
 
 #include "back_buffer.h"
 #include "error_trap.h"
+#include "visual.h"
 
 namespace display::x11 {
 namespace {
 
 // The image lives in a segment that the server maps too: no copy on
 // presenting, only the rectangle's request.
-class SharedBuffer final : public BackBuffer {
+class SharedImage final : public ServerImage {
  public:
-  explicit SharedBuffer(Connection& connection) : connection_(connection) {}
-  SharedBuffer(const SharedBuffer&) = delete;
-  SharedBuffer& operator=(const SharedBuffer&) = delete;
-  ~SharedBuffer() override;
+  explicit SharedImage(Connection& connection) : connection_(connection) {}
+  SharedImage(const SharedImage&) = delete;
+  SharedImage& operator=(const SharedImage&) = delete;
+  ~SharedImage() override;
 
   bool Attach(Size size);
 
-  Surface Pixels() override;
+  XImage& Get() override { return *image_; }
   void Put(::Window window, GC gc, const Rect& area) override;
 
  private:
@@ -33,7 +34,7 @@ class SharedBuffer final : public BackBuffer {
   ImagePtr image_;
 };
 
-SharedBuffer::~SharedBuffer() {
+SharedImage::~SharedImage() {
   if (attached_ && !connection_.Lost()) {
     XShmDetach(connection_.Get(), &segment_);
     XFlush(connection_.Get());
@@ -41,13 +42,13 @@ SharedBuffer::~SharedBuffer() {
   if (mapping_ != nullptr) shmdt(mapping_);
 }
 
-bool SharedBuffer::Attach(Size size) {
+bool SharedImage::Attach(Size size) {
   ::Display* display = connection_.Get();
   const XVisualInfo& visual = connection_.Visual();
   image_.reset(XShmCreateImage(display, visual.visual, static_cast<unsigned>(visual.depth), ZPixmap,
                                nullptr, &segment_, static_cast<unsigned>(size.width),
                                static_cast<unsigned>(size.height)));
-  if (!image_ || image_->bits_per_pixel != 32) return false;
+  if (!image_ || image_->bits_per_pixel != BitsPerPixel(display, visual.depth)) return false;
   UseHostByteOrder(*image_);
   const auto bytes = static_cast<std::size_t>(image_->bytes_per_line) * image_->height;
   segment_.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
@@ -70,12 +71,7 @@ bool SharedBuffer::Attach(Size size) {
   return attached_;
 }
 
-Surface SharedBuffer::Pixels() {
-  return Surface{reinterpret_cast<std::uint32_t*>(image_->data), image_->width, image_->height,
-                 image_->bytes_per_line / 4};
-}
-
-void SharedBuffer::Put(::Window window, GC gc, const Rect& area) {
+void SharedImage::Put(::Window window, GC gc, const Rect& area) {
   ::Display* display = connection_.Get();
   XShmPutImage(display, window, gc, image_.get(), area.left, area.top, area.left, area.top,
                static_cast<unsigned>(area.right - area.left),
@@ -87,10 +83,10 @@ void SharedBuffer::Put(::Window window, GC gc, const Rect& area) {
 
 }  // namespace
 
-std::unique_ptr<BackBuffer> MakeSharedBuffer(Connection& connection, Size size) {
-  auto buffer = std::make_unique<SharedBuffer>(connection);
-  if (!buffer->Attach(size)) return nullptr;
-  return buffer;
+std::unique_ptr<ServerImage> MakeSharedImage(Connection& connection, Size size) {
+  auto image = std::make_unique<SharedImage>(connection);
+  if (!image->Attach(size)) return nullptr;
+  return image;
 }
 
 }  // namespace display::x11

@@ -1,7 +1,6 @@
 #include "xlib_window.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <utility>
 
 #include "error_trap.h"
@@ -15,23 +14,16 @@ Size Clamped(Size size) {
   return {std::clamp(size.width, 1, 32767), std::clamp(size.height, 1, 32767)};
 }
 
-void SetTopByte(const Surface& pixels, const Rect& area, std::uint32_t top) {
-  for (int y = area.top; y < area.bottom; ++y) {
-    std::uint32_t* row = pixels.Row(y);
-    for (int x = area.left; x < area.right; ++x) row[x] = (row[x] & 0x00FFFFFF) | top << 24;
-  }
-}
-
 }  // namespace
 
 XlibWindow::XlibWindow(std::shared_ptr<Client> server, const WindowSpec& wanted)
     : client_(std::move(server)) {
   Connection& c = connection();
   const Size client = Clamped(wanted.client);
-  buffer_ = MakeBackBuffer(c, client);
+  buffer_ = MakeBackBuffer(c, client_->format, client);
 
   XSetWindowAttributes attributes{};
-  attributes.background_pixel = c.White();
+  attributes.background_pixel = client_->format.Pixel(0xFFFFFF);
   attributes.border_pixel = 0;
   attributes.colormap = c.VisualColormap();
   attributes.event_mask = ExposureMask | StructureNotifyMask;
@@ -107,23 +99,14 @@ void XlibWindow::Hide() {
 
 void XlibWindow::Present(const Rect& area) {
   if (!Usable()) return;
-  const Surface pixels = Blanked();  // a buffer never drawn into shows white too
+  Blanked();  // a buffer never drawn into shows white too
   const Rect clipped = Intersect(area, Whole(ClientSize()));
-  if (clipped.Empty()) return;
-  if (connection().Visual().depth != 32) {
-    buffer_->Put(id_, gc_, clipped);
-    return;
-  }
-  // A depth-32 visual reads the top byte as alpha: opaque while the server
-  // reads, ours again after.
-  SetTopByte(pixels, clipped, 0xFF);
-  buffer_->Put(id_, gc_, clipped);
-  SetTopByte(pixels, clipped, 0x00);
+  if (!clipped.Empty()) buffer_->Put(id_, gc_, clipped);
 }
 
 void XlibWindow::Resize(Size client) {
   // The old buffer stays until the new one exists.
-  buffer_ = MakeBackBuffer(connection(), Clamped(client));
+  buffer_ = MakeBackBuffer(connection(), client_->format, Clamped(client));
   blank_ = true;
 }
 
