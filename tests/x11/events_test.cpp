@@ -42,6 +42,7 @@ TEST(X11Expose, AFirstMapExposesTheWholeClientArea) {
   RecordingSink sink;
   window->Show(ShowState::kNormal);
   ASSERT_TRUE(DispatchUntil(*screen, sink, [&] { return sink.Count(Reported::kExposed); }));
+  std::erase_if(sink.events, [](const Reported& e) { return e.kind != Reported::kExposed; });
   EXPECT_EQ(sink.events[0].window, window.get());
   EXPECT_EQ(sink.events[0].area, (Rect{0, 0, 120, 90}));
 }
@@ -115,6 +116,7 @@ TEST_F(X11Events, AWindowDeletedByTheSinkHearsNoMore) {
     explicit Deleting(std::unique_ptr<display::Window>& window) : window_(window) {}
     void Exposed(display::Window&, const Rect&) override { ++after; }
     void Resized(display::Window&, Size) override { ++after; }
+    void Shown(display::Window&) override { ++after; }
     void CloseRequested(display::Window&) override {
       ++closes;
       window_.reset();

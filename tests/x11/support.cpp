@@ -71,6 +71,10 @@ void RecordingSink::Resized(display::Window& window, display::Size client) {
   events.push_back({Reported::kResized, &window, {}, client});
 }
 
+void RecordingSink::Shown(display::Window& window) {
+  events.push_back({Reported::kShown, &window, {}, {}});
+}
+
 void RecordingSink::CloseRequested(display::Window& window) {
   events.push_back({Reported::kCloseRequested, &window, {}, {}});
 }

@@ -21,7 +21,7 @@ void PrintTo(const Rect& rect, std::ostream* out);
 namespace x11test {
 
 struct Reported {
-  enum Kind { kExposed, kResized, kCloseRequested, kDestroyed } kind;
+  enum Kind { kExposed, kResized, kShown, kCloseRequested, kDestroyed } kind;
   display::Window* window;
   display::Rect area;
   display::Size size;
@@ -31,6 +31,7 @@ class RecordingSink final : public display::EventSink {
  public:
   void Exposed(display::Window& window, const display::Rect& area) override;
   void Resized(display::Window& window, display::Size client) override;
+  void Shown(display::Window& window) override;
   void CloseRequested(display::Window& window) override;
   void Destroyed(display::Window& window) override;
 
