@@ -15,6 +15,8 @@
 namespace display {
 // For the tests' messages: (left, top)-(right, bottom).
 void PrintTo(const Rect& rect, std::ostream* out);
+// WxH.
+void PrintTo(const Size& size, std::ostream* out);
 }  // namespace display
 
 // What the X11 tests share: a sink that records, waiting, reading back.
@@ -49,6 +51,8 @@ std::unique_ptr<display::Display> OpenDisplay(const XServer& server, display::Op
 
 // The window's id as the tools want it, found by its caption.
 std::string WindowId(const XServer& server, const std::string& caption);
+// The window's size as the server has it.
+display::Size Geometry(const XServer& server, const std::string& id);
 // One property of the window, as xprop prints it.
 std::string Property(const XServer& server, const std::string& id, const std::string& name);
 // Whether xprop printed that the property is not set.
