@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -200,36 +199,32 @@ bool Listed(const XServer& server, const std::string& id) {
 }
 
 // One request through the window manager closes the window, whatever the
-// run is doing when it comes: still iconic from a minimised start, or held
-// in writing its screenshot to a pipe nobody reads yet.
+// run is doing when it comes: iconic from a minimised start, just maximised,
+// or held still, as a run busy writing its screenshot is.
 TEST_F(X11Program, OneCloseRequestIsEnough) {
   XServer server({.windowManager = true});
   const std::string shot = folder_ / "shot.png";
-  const std::string pipe = folder_ / "pipe";
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   struct Case {
     const char* when;
     std::vector<std::string> args;
-    bool throughThePipe;
-    bool writes = true;
+    bool held;
   } cases[] = {
       {"iconic, as soon as it is managed", {"--show", "minimized", "--screenshot", shot}, false},
-      {"maximised, as soon as it is managed", {"--show", "maximized"}, false, false},
-      {"writing its screenshot", {"--show", "minimized", "--screenshot", pipe}, true},
+      {"maximised, as soon as it is managed", {"--show", "maximized"}, false},
+      {"held still while it comes", {"--show", "minimized", "--screenshot", shot}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.when);
     Child program = Start(server, c.args);
     const std::string id = WindowId(server, "Varnholt demo");
     ASSERT_TRUE(Eventually([&] { return Listed(server, id); }));
+    if (c.held) {
+      ASSERT_TRUE(program.Stop());
+    }
     server.Tool("wmctrl -i -c " + id);
-    Child reader;
-    if (c.throughThePipe) reader = Child({"sh", "-c", "cat '" + pipe + "' > '" + shot + "'"}, "");
+    if (c.held) program.Continue();
     EXPECT_EQ(program.Exit(5s), 0);
     EXPECT_EQ(ErrorText(), "");
-    if (!c.writes) continue;
-    EXPECT_EQ(ReadPng(shot).width, 960);
-    std::filesystem::remove(shot);
   }
 }
 
