@@ -20,7 +20,7 @@ using display::Window;
 
 constexpr std::uint32_t kWhite = 0x00FFFFFF;
 
-enum class Kind { kExposed, kResized, kClose, kDestroyed };
+enum class Kind { kExposed, kResized, kShown, kClose, kDestroyed };
 
 struct Event {
   Kind kind;
@@ -48,6 +48,7 @@ class Recorder final : public display::EventSink {
     if (on_exposed) on_exposed(w);
   }
   void Resized(Window& w, Size size) override { events.push_back(::Resized(w, size)); }
+  void Shown(Window& w) override { events.push_back({Kind::kShown, &w, {}}); }
   void CloseRequested(Window& w) override { events.push_back({Kind::kClose, &w, {}}); }
   void Destroyed(Window& w) override { events.push_back({Kind::kDestroyed, &w, {}}); }
 
@@ -115,9 +116,10 @@ TEST_F(OffscreenTest, NewWindowIsWhiteAtItsSizeAndUnpresented) {
   EXPECT_THROW(Make({-1, 10}), display::Error);
 }
 
-// As an X server does: a window coming on the screen is exposed whole, one
-// growing to the screen is resized and exposed whole; a minimised or hidden
-// one is not exposed, and showing a shown window again exposes nothing.
+// As an X server does: a window coming on the screen is shown, at its size
+// after any resize, and exposed whole; one growing to the screen is resized
+// and exposed whole; a minimised or hidden one is neither shown nor exposed,
+// and showing a shown window again reports nothing.
 TEST_F(OffscreenTest, ShowingExposesAndMaximisingResizes) {
   const Size screen{1024, 768};
   const Size small{300, 200};
@@ -145,6 +147,7 @@ TEST_F(OffscreenTest, ShowingExposesAndMaximisingResizes) {
     EXPECT_TRUE(screen_->Dispatch(sink_, true));
     std::vector<Event> expected;
     if (c.resized) expected.push_back(Resized(*window, c.after));
+    expected.push_back({Kind::kShown, window.get(), {}});
     expected.push_back(Exposed(*window, c.after));
     EXPECT_EQ(sink_.Take(), expected);
     EXPECT_EQ(window->Pixels().At(0, 0), c.resized ? kWhite : 0u) << "pixels kept unless resized";
@@ -157,7 +160,8 @@ TEST_F(OffscreenTest, ShowingExposesAndMaximisingResizes) {
   window->Hide();
   window->Show(S::kNormal);
   EXPECT_TRUE(screen_->Dispatch(sink_, false));
-  EXPECT_EQ(sink_.Take(), std::vector<Event>{Exposed(*window, small)});
+  EXPECT_EQ(sink_.Take(),
+            (std::vector<Event>{{Kind::kShown, window.get(), {}}, Exposed(*window, small)}));
 }
 
 TEST_F(OffscreenTest, TheSinkMayDestroyWindowsWhileTold) {
@@ -166,12 +170,15 @@ TEST_F(OffscreenTest, TheSinkMayDestroyWindowsWhileTold) {
   first->Show(ShowState::kNormal);
   second->Show(ShowState::kNormal);
   const Window* told = first.get();
+  const Window* other = second.get();
   sink_.on_exposed = [&](Window&) {
     first.reset();
     second.reset();
   };
   EXPECT_TRUE(screen_->Dispatch(sink_, true));
-  EXPECT_EQ(sink_.Take(), std::vector<Event>{Exposed(*told, {10, 10})});
+  EXPECT_EQ(sink_.Take(),
+            (std::vector<Event>{
+                {Kind::kShown, told, {}}, {Kind::kShown, other, {}}, Exposed(*told, {10, 10})}));
   EXPECT_FALSE(screen_->Dispatch(sink_, true));
 }
 

@@ -42,6 +42,7 @@ TEST(X11Expose, AFirstMapExposesTheWholeClientArea) {
   RecordingSink sink;
   window->Show(ShowState::kNormal);
   ASSERT_TRUE(DispatchUntil(*screen, sink, [&] { return sink.Count(Reported::kExposed); }));
+  std::erase_if(sink.events, [](const Reported& e) { return e.kind != Reported::kExposed; });
   EXPECT_EQ(sink.events[0].window, window.get());
   EXPECT_EQ(sink.events[0].area, (Rect{0, 0, 120, 90}));
 }
@@ -100,6 +101,21 @@ TEST_F(X11Events, AMoveIsNoResize) {
   EXPECT_EQ(sink_.Count(Reported::kResized), 0);
 }
 
+// Any client can send a ConfigureNotify: only the server's own tells the
+// size; a synthetic one carries a position only.
+TEST_F(X11Events, ASyntheticConfigureNotifyResizesNothing) {
+  for (const Size claimed : {Size{50, 50}, Size{32767, 32767}, Size{0, 0}}) {
+    SCOPED_TRACE(std::to_string(claimed.width) + "x" + std::to_string(claimed.height));
+    probe_.SendConfigure(Id(), claimed);
+    probe_.SendExpose(Id(), {0, 0, 1, 1});  // read after it
+    ASSERT_TRUE(DispatchUntil(*screen_, sink_, [&] { return sink_.Count(Reported::kExposed); }));
+    EXPECT_EQ(sink_.Count(Reported::kResized), 0);
+    EXPECT_EQ(window_->ClientSize(), size_);
+    EXPECT_EQ(window_->Pixels().width, size_.width);
+    sink_.events.clear();
+  }
+}
+
 TEST_F(X11Events, DeleteWindowIsACloseRequestAndNothingMore) {
   probe_.SendProtocol(Id(), "WM_DELETE_WINDOW", 0);
   ASSERT_TRUE(
@@ -115,6 +131,7 @@ TEST_F(X11Events, AWindowDeletedByTheSinkHearsNoMore) {
     explicit Deleting(std::unique_ptr<display::Window>& window) : window_(window) {}
     void Exposed(display::Window&, const Rect&) override { ++after; }
     void Resized(display::Window&, Size) override { ++after; }
+    void Shown(display::Window&) override { ++after; }
     void CloseRequested(display::Window&) override {
       ++closes;
       window_.reset();

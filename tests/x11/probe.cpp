@@ -94,6 +94,18 @@ void Probe::SendExpose(unsigned long window, const display::Rect& area) {
   XSync(display, False);
 }
 
+void Probe::SendConfigure(unsigned long window, display::Size size) {
+  ::Display* display = connection_->display;
+  XEvent event{};
+  event.xconfigure.type = ConfigureNotify;
+  event.xconfigure.event = window;
+  event.xconfigure.window = window;
+  event.xconfigure.width = size.width;
+  event.xconfigure.height = size.height;
+  XSendEvent(display, window, False, StructureNotifyMask, &event);
+  XSync(display, False);
+}
+
 // Beyond a few dozen rectangles the server sends one Expose of their extents.
 int Probe::ExposeThroughHoles(unsigned long window, const std::vector<display::Rect>& areas) {
   constexpr std::size_t kAtOnce = 25;

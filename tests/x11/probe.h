@@ -28,6 +28,9 @@ class Probe {
   void Cover(unsigned long window, const display::Rect& area);
   // Sends `window` a synthetic Expose of `area`.
   void SendExpose(unsigned long window, const display::Rect& area);
+  // Sends `window` a synthetic ConfigureNotify that claims `size`, as any
+  // client may.
+  void SendConfigure(unsigned long window, display::Size size);
   // Lays child windows of its own inside `window` over `areas` and takes
   // them away again, a few in each request, so that the server exposes each
   // area by itself. Returns how many Exposes it sent `window`.

@@ -94,6 +94,23 @@ TEST_F(X11Repaint, AResizeMovesNoFigure) {
   }
 }
 
+// Another client's fake ConfigureNotify leaves the window as it is: an
+// exposure of all of it after one repaints all of it, and no paint is of
+// another size.
+TEST_F(X11Repaint, AFakeSizeChangesNothing) {
+  const Rect whole{0, 0, 360, 290};
+  for (const display::Size claimed : {display::Size{50, 50}, display::Size{32767, 32767}}) {
+    SCOPED_TRACE(std::to_string(claimed.width) + "x" + std::to_string(claimed.height));
+    const std::size_t before = Paints().size();
+    probe_.SendConfigure(Id(), claimed);
+    probe_.Cover(Id(), whole);
+    EXPECT_TRUE(Eventually([&] { return ScreenPixels(server_, id_) == picture_; }));
+    for (const Rect& paint : PaintsUntilSettled(before, whole)) {
+      EXPECT_TRUE(Within(paint, whole)) << ::testing::PrintToString(paint);
+    }
+  }
+}
+
 // The server paints an uncovered part white; the program paints that part,
 // and only that, again.
 TEST_F(X11Repaint, UncoveringPaintsWhatWasCoveredAndNoMore) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "png_reader.h"
 #include "probe.h"
 #include "program_run.h"
 #include "support.h"
@@ -74,6 +75,44 @@ TEST_F(X11Program, DrawsWhatTheOffscreenRunDraws) {
     EXPECT_TRUE(Eventually([&] { return ScreenPixels(server, id) == expected; }));
     EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(onScreen); }));
     EXPECT_EQ(PngPixels(onScreen), expected);
+  }
+}
+
+// A window manager sizes the window after the program's first paint, inside
+// UpdateWindow. The screenshot is what the screen then shows: the window's
+// size as the server has it, and what a run at that size draws. A minimised
+// start, never shown, still writes its first paint.
+TEST_F(X11Program, ScreenshotsAreWhatTheScreenShowsUnderAWindowManager) {
+  XServer server({.windowManager = true});  // 1280x1024
+  const display::Size standard{960, 768};   // three quarters of the screen
+  struct Case {
+    const char* how;
+    std::vector<std::string> args;
+    display::Size asked;
+    bool resizedByTheManager;
+  } cases[] = {
+      {"maximised", {"--show", "maximized"}, standard, true},
+      {"larger than the screen", {"--size", "3000x3000"}, {3000, 3000}, true},
+      {"minimised", {"--show", "minimized"}, standard, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    const std::string shot = folder_ / ("shot-" + std::to_string(++n) + ".png");
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--screenshot", shot});
+    Child program = Start(server, args);
+    const std::string id = WindowId(server, "Varnholt demo");
+    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(shot); }));
+    const display::Size window = Geometry(server, id);
+    EXPECT_EQ(window != c.asked, c.resizedByTheManager);
+    const PngImage picture = ReadPng(shot);
+    EXPECT_EQ((display::Size{picture.width, picture.height}), window);
+    const std::string wxh = std::to_string(window.width) + "x" + std::to_string(window.height);
+    EXPECT_EQ(picture.pixels, OffscreenPicture({"--size", wxh}));
+    server.Tool("wmctrl -i -c " + id);
+    EXPECT_EQ(program.Exit(5s), 0);
+    EXPECT_EQ(ErrorText(), "");
   }
 }
 
@@ -149,6 +188,40 @@ TEST_F(X11Program, EndsWith0WhenTheWindowIsClosedOrDestroyed) {
     const std::string id = WindowId(server, "Varnholt demo");
     ASSERT_TRUE(Eventually([&] { return HasState(server, id, "Normal"); }));
     c.end(id);
+    EXPECT_EQ(program.Exit(5s), 0);
+    EXPECT_EQ(ErrorText(), "");
+  }
+}
+
+bool Listed(const XServer& server, const std::string& id) {
+  return server.Tool("xprop -root _NET_CLIENT_LIST").find(id) != std::string::npos;
+}
+
+// One request through the window manager closes the window, whatever the
+// run is doing when it comes: iconic from a minimised start, just maximised,
+// or held still, as a run busy writing its screenshot is.
+TEST_F(X11Program, OneCloseRequestIsEnough) {
+  XServer server({.windowManager = true});
+  const std::string shot = folder_ / "shot.png";
+  struct Case {
+    const char* when;
+    std::vector<std::string> args;
+    bool held;
+  } cases[] = {
+      {"iconic, as soon as it is managed", {"--show", "minimized", "--screenshot", shot}, false},
+      {"maximised, as soon as it is managed", {"--show", "maximized"}, false},
+      {"held still while it comes", {"--show", "minimized", "--screenshot", shot}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    Child program = Start(server, c.args);
+    const std::string id = WindowId(server, "Varnholt demo");
+    ASSERT_TRUE(Eventually([&] { return Listed(server, id); }));
+    if (c.held) {
+      ASSERT_TRUE(program.Stop());
+    }
+    server.Tool("wmctrl -i -c " + id);
+    if (c.held) program.Continue();
     EXPECT_EQ(program.Exit(5s), 0);
     EXPECT_EQ(ErrorText(), "");
   }

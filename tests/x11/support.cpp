@@ -24,6 +24,10 @@ void PrintTo(const Rect& rect, std::ostream* out) {
   *out << "(" << rect.left << ", " << rect.top << ")-(" << rect.right << ", " << rect.bottom << ")";
 }
 
+void PrintTo(const Size& size, std::ostream* out) {
+  *out << size.width << "x" << size.height;
+}
+
 }  // namespace display
 
 namespace x11test {
@@ -99,6 +103,10 @@ void RecordingSink::Resized(display::Window& window, display::Size client) {
   events.push_back({Reported::kResized, &window, {}, client});
 }
 
+void RecordingSink::Shown(display::Window& window) {
+  events.push_back({Reported::kShown, &window, {}, {}});
+}
+
 void RecordingSink::CloseRequested(display::Window& window) {
   events.push_back({Reported::kCloseRequested, &window, {}, {}});
 }
@@ -145,6 +153,22 @@ std::string WindowId(const XServer& server, const std::string& caption) {
   char hex[32];
   std::snprintf(hex, sizeof hex, "0x%lx", std::stoul(found));
   return hex;
+}
+
+display::Size Geometry(const XServer& server, const std::string& id) {
+  const TrappedErrors errors;
+  const std::unique_ptr<::Display, int (*)(::Display*)> display(XOpenDisplay(server.Name().c_str()),
+                                                                XCloseDisplay);
+  if (!display) throw std::runtime_error("cannot open " + server.Name());
+  ::Window root = 0;
+  int x = 0, y = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  if (!XGetGeometry(display.get(), std::stoul(id, nullptr, 16), &root, &x, &y, &width, &height,
+                    &border, &depth) ||
+      errors.Any(display.get())) {
+    throw std::runtime_error("no geometry for window " + id);
+  }
+  return {static_cast<int>(width), static_cast<int>(height)};
 }
 
 std::string Property(const XServer& server, const std::string& id, const std::string& name) {

@@ -15,13 +15,15 @@
 namespace display {
 // For the tests' messages: (left, top)-(right, bottom).
 void PrintTo(const Rect& rect, std::ostream* out);
+// WxH.
+void PrintTo(const Size& size, std::ostream* out);
 }  // namespace display
 
 // What the X11 tests share: a sink that records, waiting, reading back.
 namespace x11test {
 
 struct Reported {
-  enum Kind { kExposed, kResized, kCloseRequested, kDestroyed } kind;
+  enum Kind { kExposed, kResized, kShown, kCloseRequested, kDestroyed } kind;
   display::Window* window;
   display::Rect area;
   display::Size size;
@@ -31,6 +33,7 @@ class RecordingSink final : public display::EventSink {
  public:
   void Exposed(display::Window& window, const display::Rect& area) override;
   void Resized(display::Window& window, display::Size client) override;
+  void Shown(display::Window& window) override;
   void CloseRequested(display::Window& window) override;
   void Destroyed(display::Window& window) override;
 
@@ -48,6 +51,8 @@ std::unique_ptr<display::Display> OpenDisplay(const XServer& server, display::Op
 
 // The window's id as the tools want it, found by its caption.
 std::string WindowId(const XServer& server, const std::string& caption);
+// The window's size as the server has it.
+display::Size Geometry(const XServer& server, const std::string& id);
 // One property of the window, as xprop prints it.
 std::string Property(const XServer& server, const std::string& id, const std::string& name);
 // Whether xprop printed that the property is not set.

@@ -54,6 +54,10 @@ class OffscreenDisplay final : public Display {
       sink.Resized(*window, window->ClientSize());
       delivered = true;
     }
+    while (OffscreenWindow* window = NextShown()) {
+      sink.Shown(*window);
+      delivered = true;
+    }
     while (OffscreenWindow* window = NextExposed()) {
       sink.Exposed(*window, window->TakeExposure());
       delivered = true;
@@ -66,6 +70,11 @@ class OffscreenDisplay final : public Display {
   // after every event.
   OffscreenWindow* NextResized() {
     const auto found = std::ranges::find_if(live_, &OffscreenWindow::TakeResize);
+    return found == live_.end() ? nullptr : *found;
+  }
+
+  OffscreenWindow* NextShown() {
+    const auto found = std::ranges::find_if(live_, &OffscreenWindow::TakeShown);
     return found == live_.end() ? nullptr : *found;
   }
 

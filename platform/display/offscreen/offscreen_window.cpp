@@ -33,11 +33,16 @@ void OffscreenWindow::Show(ShowState state) {
     resized_ = true;
   }
   if (grows || !onScreen_) exposed_ = Whole(ClientSize());
+  shown_ = shown_ || !onScreen_;
   onScreen_ = true;
 }
 
 bool OffscreenWindow::TakeResize() {
   return std::exchange(resized_, false);
+}
+
+bool OffscreenWindow::TakeShown() {
+  return std::exchange(shown_, false);
 }
 
 Rect OffscreenWindow::TakeExposure() {

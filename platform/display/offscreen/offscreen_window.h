@@ -16,7 +16,8 @@ using WindowList = std::vector<OffscreenWindow*>;
 // to destruction, so the display never sees a dead window; if the display
 // goes first it detaches its windows, which then live on as plain buffers.
 // Like an X server's window, it is exposed whole when it comes on the
-// screen and when it grows to the screen's size.
+// screen and when it grows to the screen's size; with no window manager to
+// wait for, it is shown at once.
 class OffscreenWindow final : public Window {
  public:
   OffscreenWindow(WindowList& live, Size client, Size screen);
@@ -35,6 +36,7 @@ class OffscreenWindow final : public Window {
 
   // What is waiting to be reported, each once.
   bool TakeResize();
+  bool TakeShown();
   const Rect& PendingExposure() const { return exposed_; }
   Rect TakeExposure();
 
@@ -45,6 +47,7 @@ class OffscreenWindow final : public Window {
   int presents_ = 0;
   bool onScreen_ = false;  // shown, and not minimised
   bool resized_ = false;
+  bool shown_ = false;  // came on the screen since the last report
   Rect exposed_;
 };
 

@@ -21,6 +21,7 @@ bool XlibDisplay::Dispatch(EventSink& sink, bool wait) {
     }
     connection.ThrowIfLost();
     ApplyResizes(batch, sink);
+    ReportMapped(batch, sink);
     if (!wait || batch.delivered > 0) return batch.delivered > 0;
   }
 }
@@ -42,9 +43,11 @@ void XlibDisplay::Translate(const XEvent& event, EventSink& sink, Batch& batch) 
       break;
     }
     case ConfigureNotify: {
+      // Any client may send one; only the server's own tells the size.
       const XConfigureEvent& e = event.xconfigure;
-      if (e.window != window->Id()) break;
+      if (e.window != window->Id() || e.send_event) break;
       const Size client{e.width, e.height};
+      if (!FitsARequest(client)) break;
       auto pending = std::find_if(batch.resizes.begin(), batch.resizes.end(),
                                   [&](const Resize& r) { return r.id == e.window; });
       if (pending == batch.resizes.end()) {
@@ -54,6 +57,11 @@ void XlibDisplay::Translate(const XEvent& event, EventSink& sink, Batch& batch) 
       }
       break;
     }
+    case MapNotify:
+      if (event.xmap.window == window->Id() && !event.xmap.send_event) {
+        batch.mapped.push_back(window->Id());
+      }
+      break;
     case ClientMessage:
       OnClientMessage(event.xclient, *window, sink, batch);
       break;
@@ -96,6 +104,17 @@ void XlibDisplay::ApplyResizes(Batch& batch, EventSink& sink) {
     window->Resize(resize.client);
     sink.Resized(*window, window->ClientSize());
     ++batch.delivered;
+  }
+}
+
+// After the batch's sizes: a window mapped is shown at the size the server
+// gave it before the map.
+void XlibDisplay::ReportMapped(Batch& batch, EventSink& sink) {
+  for (const ::Window id : batch.mapped) {
+    if (XlibWindow* window = Find(id)) {
+      sink.Shown(*window);
+      ++batch.delivered;
+    }
   }
 }
 

@@ -30,6 +30,7 @@ class XlibDisplay final : public Display {
   // What one Dispatch has gathered: only the last size of a burst counts.
   struct Batch {
     std::vector<Resize> resizes;
+    std::vector<::Window> mapped;
     int delivered = 0;
   };
 
@@ -38,6 +39,7 @@ class XlibDisplay final : public Display {
   void OnClientMessage(const XClientMessageEvent& message, XlibWindow& window, EventSink& sink,
                        Batch& batch);
   void ApplyResizes(Batch& batch, EventSink& sink);
+  void ReportMapped(Batch& batch, EventSink& sink);
 
   std::shared_ptr<Client> client_;
   int dpi_;

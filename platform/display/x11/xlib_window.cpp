@@ -9,9 +9,9 @@
 namespace display::x11 {
 namespace {
 
-// Requests carry sizes in 16 bits and put images at 16-bit offsets.
+// Images are put at 16-bit offsets too.
 Size Clamped(Size size) {
-  return {std::clamp(size.width, 1, 32767), std::clamp(size.height, 1, 32767)};
+  return {std::clamp(size.width, 1, kLargestSide), std::clamp(size.height, 1, kLargestSide)};
 }
 
 }  // namespace

@@ -10,6 +10,14 @@
 
 namespace display::x11 {
 
+// Requests carry sizes in 16 bits, and the server holds windows of 1 to
+// 32767 pixels a side.
+inline constexpr int kLargestSide = 32767;
+inline bool FitsARequest(Size size) {
+  return size.width >= 1 && size.height >= 1 && size.width <= kLargestSide &&
+         size.height <= kLargestSide;
+}
+
 // A top-level window whose client area shows its back buffer.
 class XlibWindow final : public Window {
  public:

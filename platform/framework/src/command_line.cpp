@@ -108,7 +108,7 @@ const std::array<Option, 10>& Options() {
       {"display", "NAME", "the X display (default: $DISPLAY)", "a non-empty display name",
        DisplayName},
       {"offscreen", "", "draw on an in-memory screen; the run ends after start-up", "", Offscreen},
-      {"screenshot", "FILE", "after the first paint, save the client area to FILE as PNG",
+      {"screenshot", "FILE", "save the client area as shown to FILE as PNG",
        "a non-empty file name", Screenshot},
       {"trace", "", "print each platform call on standard error", "", Trace},
       {"gdi-quota", "N",

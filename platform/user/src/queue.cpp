@@ -27,6 +27,12 @@ class Translator final : public display::EventSink {
     PostMessage(window->handle, WM_SIZE, SIZE_RESTORED, size);
   }
 
+  void Shown(display::Window& onDisplay) override {
+    if (WindowRecord* window = FindByDisplayWindow(onDisplay)) {
+      CurrentDesktop()->screenshot.Shown(window->handle);
+    }
+  }
+
   void CloseRequested(display::Window& onDisplay) override {
     if (WindowRecord* window = FindByDisplayWindow(onDisplay)) {
       PostMessage(window->handle, WM_CLOSE, 0, 0);

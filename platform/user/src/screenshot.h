@@ -8,8 +8,11 @@
 
 namespace user {
 
-// The run's screenshot: the first window's client area as a PNG, taken when
-// its first paint ends. A paint ends inside the program's own code, which a
+// The run's screenshot: the first window's client area as a PNG, as the
+// screen shows it. That is the first paint to end once the display has shown
+// the window at its size; a paint before it may be of a size the window
+// manager then changes. A minimised window may never be shown, so its first
+// paint is the one. A paint ends inside the program's own code, which a
 // failure must not unwind, so a failure waits there for the queue.
 class Screenshot {
  public:
@@ -17,14 +20,24 @@ class Screenshot {
 
   // A window was made; the first one made is the one to take.
   void Made(HWND hwnd);
+  // The display shows `hwnd` at its client size.
+  void Shown(HWND hwnd);
+  // `hwnd` is being minimised, so the display may never show it.
+  void Minimized(HWND hwnd);
   // `hwnd` has ended a paint, which `onDisplay` now shows.
   void Painted(HWND hwnd, display::Window& onDisplay);
-  // Throws the failure of the write, once.
+  // `hwnd` is being destroyed: the one to take, untaken, fails the run
+  // rather than end it as if the file had been written.
+  void Gone(HWND hwnd);
+  // Throws the failure, once.
   void ThrowIfFailed();
 
  private:
+  bool Owed(HWND hwnd) const { return !path_.empty() && hwnd == window_; }
+
   std::string path_;  // empty once written, or when none is wanted
   HWND window_;
+  bool due_ = false;  // the next paint of window_ is the one
   std::optional<display::Error> failure_;
 };
 

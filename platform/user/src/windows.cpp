@@ -106,6 +106,7 @@ void Destroy(WindowRecord& window) {
   SendMessage(hwnd, WM_DESTROY, 0, 0);
   SendMessage(hwnd, WM_NCDESTROY, 0, 0);
   Desktop& desktop = *CurrentDesktop();
+  desktop.screenshot.Gone(hwnd);
   std::erase_if(desktop.posted, [hwnd](const MSG& msg) { return msg.hwnd == hwnd; });
   desktop.windows.erase(hwnd.value);
 }
@@ -150,7 +151,10 @@ BOOL ShowWindow(HWND hwnd, int command) {
       if (window->visible) window->onDisplay->Hide();
       window->visible = false;
     } else {
-      window->onDisplay->Show(user::DisplayState(command));
+      const display::ShowState state = user::DisplayState(command);
+      if (state == display::ShowState::kMinimized)
+        user::CurrentDesktop()->screenshot.Minimized(hwnd);
+      window->onDisplay->Show(state);
       if (!window->visible) InvalidateRect(hwnd, nullptr, TRUE);
       window->visible = true;
     }

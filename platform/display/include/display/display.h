@@ -49,6 +49,9 @@ class EventSink {
   virtual void Exposed(Window& window, const Rect& area) = 0;
   // The surface already has the new size.
   virtual void Resized(Window& window, Size client) = 0;
+  // The window is on the screen at its ClientSize, as far as the display
+  // can tell: what is painted from now on is what the screen shows.
+  virtual void Shown(Window& window) = 0;
   virtual void CloseRequested(Window& window) = 0;
   // Another party destroyed the window; it must not be used again.
   virtual void Destroyed(Window& window) = 0;

@@ -18,7 +18,8 @@ struct SessionOptions {
   std::size_t objectQuota = gdi::kDefaultObjectQuota;
   bool trace = false;
   std::FILE* traceTo = stderr;
-  // Where the first window's first paint goes as a PNG; empty: nowhere.
+  // Where the first window's picture goes as a PNG, once the screen shows
+  // it; empty: nowhere.
   std::string screenshot = {};
 };
 
