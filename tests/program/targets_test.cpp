@@ -28,12 +28,6 @@ namespace {
 
 constexpr const char* kShotError = "varnholt-demo: cannot write screenshot '";
 
-mode_t CurrentUmask() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
-}
-
 // Another user's, where this process may give a file away.
 uid_t OtherUser() {
   return ::geteuid() == 0 ? 65534 : ::geteuid();
@@ -103,7 +97,7 @@ void CharDevice(Scene& scene, const std::string& name, unsigned major, unsigned 
 }
 
 std::vector<Target> Targets() {
-  const mode_t created = 0666 & ~CurrentUmask();
+  const mode_t created = NewFileMode();
   const uid_t other = OtherUser();
   const uid_t me = ::geteuid();
   return {
