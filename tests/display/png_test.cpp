@@ -28,12 +28,6 @@ namespace {
 using display::Bitmap;
 using display::Surface;
 
-mode_t CurrentUmask() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return mask;
-}
-
 std::string Reason(int error) {
   return std::strerror(error);
 }
@@ -65,7 +59,7 @@ TEST(WritePngTest, WritesRgbPixelForPixelAndReplacesTheFile) {
 
   struct stat status {};
   ASSERT_EQ(::stat((dir / "shot.png").c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 0777, 0666 & ~CurrentUmask());
+  EXPECT_EQ(status.st_mode & 0777, NewFileMode());
   EXPECT_EQ(dir.Entries(), std::set<std::string>{"shot.png"});
 }
 

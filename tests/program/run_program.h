@@ -1,12 +1,15 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 #include <vector>
 
-// The program binary run as a user would run it.
+// How a run of the program ended.
 struct Outcome {
-  int exitCode = -1;
+  int exitCode = -1;  // 128 + the signal, for a run that a signal ended
+  int signal = 0;     // the signal that ended the run, or 0
   std::string out;
   std::string err;
 };
@@ -15,6 +18,27 @@ struct Outcome {
 struct RunSetup {
   int out = -1;                  // its standard output; -1: a file read back into `out`
   std::size_t addressSpace = 0;  // its RLIMIT_AS in bytes; 0: the test's own
+};
+
+// The program binary started as a user would start it, with its standard
+// output and error caught in files; `setup.out`, when given, is its standard
+// output instead (and Outcome::out stays empty). A run not finished is killed.
+class ProgramRun {
+ public:
+  explicit ProgramRun(const std::vector<std::string>& args, const RunSetup& setup = {});
+  ProgramRun(const ProgramRun&) = delete;
+  ProgramRun& operator=(const ProgramRun&) = delete;
+  ~ProgramRun();
+
+  pid_t Pid() const { return pid_; }
+  // Waits for the run to end.
+  Outcome Finish();
+
+ private:
+  std::string dir_;
+  std::string outFile_;
+  std::string errFile_;
+  pid_t pid_ = -1;
 };
 
 Outcome RunProgram(const std::vector<std::string>& args, const RunSetup& setup = {});

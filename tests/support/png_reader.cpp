@@ -20,8 +20,7 @@ void ReadHeader(const std::string& bytes, PngImage& image) {
 
 }  // namespace
 
-PngImage ReadPng(const std::string& path) {
-  const std::string bytes = ReadFile(path);
+PngImage DecodePng(const std::string& bytes) {
   PngImage result;
   ReadHeader(bytes, result);
 
@@ -42,4 +41,8 @@ PngImage ReadPng(const std::string& path) {
                             rgb[i + 2]);
   }
   return result;
+}
+
+PngImage ReadPng(const std::string& path) {
+  return DecodePng(ReadFile(path));
 }

@@ -13,5 +13,8 @@ struct PngImage {
   std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, row by row
 };
 
+// Throws std::runtime_error when the bytes are not a readable PNG.
+PngImage DecodePng(const std::string& bytes);
+
 // Throws std::runtime_error when the file is not a readable PNG.
 PngImage ReadPng(const std::string& path);

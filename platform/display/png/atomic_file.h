@@ -3,12 +3,16 @@
 #include <cstdio>
 #include <string>
 
+#include "termination_signals.h"
+
 namespace display {
 
 // A file that takes the place of `path` only once it is complete: it is
-// written beside `path` under a unique name and renamed over it by Commit.
-// Until then, and after any failure, `path` is untouched and the temporary
-// file is gone. Failures throw std::system_error.
+// written beside `path` under a unique name and renamed over it by Commit,
+// with the permission bits of the file it replaces, and its owner and group
+// where this process may give them. Until then, and after any failure or a
+// termination signal, `path` is untouched and the temporary file is gone.
+// Failures throw std::system_error.
 class AtomicFile {
  public:
   explicit AtomicFile(const std::string& path);
@@ -24,6 +28,7 @@ class AtomicFile {
 
   std::string path_;
   std::string temp_;
+  RemovedOnTermination removed_on_termination_;  // outlives the temporary file
   std::FILE* file_ = nullptr;
   bool committed_ = false;
 };

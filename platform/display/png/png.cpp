@@ -10,10 +10,10 @@
 #include <system_error>
 #include <vector>
 
-#include "atomic_file.h"
 #include "base/printable.h"
 #include "display/display.h"
 #include "display/png.h"
+#include "output_file.h"
 #include "png_library.h"
 
 namespace display {
@@ -121,7 +121,7 @@ const char* Unwritable(const Surface& surface) {
 void WriteFile(const Surface& surface, const std::string& path) {
   if (const char* reason = Unwritable(surface)) throw std::runtime_error(reason);
   const PngLibrary library;
-  AtomicFile file(path);
+  OutputFile file(path);
   Encoding encoding(library.Functions(), file.Stream());
   const PngWriter writer(encoding);
   if (!writer.Ready()) throw std::runtime_error("out of memory");

@@ -108,7 +108,7 @@ const std::array<Option, 10>& Options() {
       {"display", "NAME", "the X display (default: $DISPLAY)", "a non-empty display name",
        DisplayName},
       {"offscreen", "", "draw on an in-memory screen; the run ends after start-up", "", Offscreen},
-      {"screenshot", "FILE", "save the client area as shown to FILE as PNG",
+      {"screenshot", "FILE", "save the client area as shown, as PNG; - is standard output",
        "a non-empty file name", Screenshot},
       {"trace", "", "print each platform call on standard error", "", Trace},
       {"gdi-quota", "N",
@@ -154,7 +154,7 @@ std::string Usage() {
 }  // namespace
 
 // A value is the rest of the argument after '=', or else the next argument
-// whatever it looks like, so `--screenshot -` names the file "-". "--" ends
+// whatever it looks like, so `--screenshot -` has the value "-". "--" ends
 // the options; as there are no operands, nothing may follow it.
 std::variant<Config, Exit> ParseCommandLine(std::span<const char* const> args) {
   Config config;

@@ -1,0 +1,75 @@
+#include "output_target.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+namespace display {
+
+namespace {
+
+// As many as the kernel follows before it gives up.
+constexpr int kMostLinks = 40;
+
+std::system_error Failure(int error) {
+  return std::system_error(error, std::generic_category());
+}
+
+// `path` with the symbolic links in its last component followed, as far as
+// the chain goes: the name at which a file is, or would be made. A link's
+// target is relative to the link's directory, which the kernel resolves.
+std::string LastName(const std::string& path) {
+  std::filesystem::path name = path;
+  for (int links = 0;; ++links) {
+    struct stat status {};
+    if (::lstat(name.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return name;
+    if (links == kMostLinks) throw Failure(ELOOP);
+    name = name.parent_path() / std::filesystem::read_symlink(name);
+  }
+}
+
+// The name to replace the regular file `file`, reached by `path`, under. A
+// link of /proc to a file that was deleted, or never had a name, leads
+// nowhere that a rename could reach.
+std::string ReplaceableName(const std::string& path, const struct stat& file) {
+  const std::string name = LastName(path);
+  struct stat named {};
+  if (::lstat(name.c_str(), &named) != 0 || named.st_dev != file.st_dev ||
+      named.st_ino != file.st_ino) {
+    throw std::runtime_error("the file it leads to has no name to be replaced under");
+  }
+  return name;
+}
+
+const char* KindOf(mode_t mode) {
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISBLK(mode)) return "a block device";
+  return "a file of an unknown kind";
+}
+
+}  // namespace
+
+OutputTarget FindOutputTarget(const std::string& path) {
+  if (path == "-") return {OutputTarget::Kind::kStandardOutput, path};
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) {
+    if (errno != ENOENT) throw Failure(errno);
+    // Nothing there, or a chain of links that ends at nothing: the file is
+    // made where the chain ends.
+    return {OutputTarget::Kind::kReplaced, LastName(path)};
+  }
+  if (S_ISREG(status.st_mode)) {
+    return {OutputTarget::Kind::kReplaced, ReplaceableName(path, status)};
+  }
+  if (S_ISFIFO(status.st_mode) || S_ISCHR(status.st_mode)) {
+    return {OutputTarget::Kind::kStraight, path};
+  }
+  if (S_ISDIR(status.st_mode)) throw Failure(EISDIR);
+  throw std::runtime_error(std::string(KindOf(status.st_mode)) +
+                           ", not a regular file, a FIFO or a character device");
+}
+
+}  // namespace display
