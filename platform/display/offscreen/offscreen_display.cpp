@@ -41,9 +41,7 @@ class OffscreenDisplay final : public Display {
     try {
       return std::make_unique<OffscreenWindow>(live_, spec.client, screen_);
     } catch (const std::bad_alloc&) {
-      // In the words of the X11 display's own back buffer.
-      throw Error("out of memory for a " + std::to_string(spec.client.width) + "x" +
-                  std::to_string(spec.client.height) + " window");
+      throw OutOfMemoryFor(spec.client);
     }
   }
 

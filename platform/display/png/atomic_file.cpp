@@ -12,13 +12,11 @@
 #include <tuple>
 #include <utility>
 
+#include "last_error.h"
+
 namespace display {
 
 namespace {
-
-std::system_error LastError() {
-  return std::system_error(errno, std::generic_category());
-}
 
 // `path` with a unique suffix; its last component is cut short if need be, so
 // that a name the file system accepts still gets a temporary name it accepts.

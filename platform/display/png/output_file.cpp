@@ -8,15 +8,12 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "last_error.h"
 #include "output_target.h"
 
 namespace display {
 
 namespace {
-
-std::system_error LastError() {
-  return std::system_error(errno, std::generic_category());
-}
 
 // A stream of its own on `fd`, which it closes.
 std::FILE* StreamOn(int fd) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <new>
-#include <string>
 #include <utility>
 
 namespace display::x11 {
@@ -73,8 +72,7 @@ std::unique_ptr<BackBuffer> MakeBackBuffer(Connection& connection, PixelFormat& 
     if (!image) image = MakeHeapImage(connection, size);
     return std::make_unique<BackBuffer>(std::move(image), format);
   } catch (const std::bad_alloc&) {
-    throw Error("out of memory for a " + std::to_string(size.width) + "x" +
-                std::to_string(size.height) + " window");
+    throw OutOfMemoryFor(size);
   }
 }
 
