@@ -33,7 +33,8 @@ ProgramRun::ProgramRun(const std::vector<std::string>& args, const RunSetup& set
     sigset_t none;
     ::sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    const int outFd = setup.out >= 0 ? setup.out : ::open(outFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int outFd =
+        setup.out >= 0 ? setup.out : ::open(outFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int errFd = ::open(errFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(outFd, 1);
     ::dup2(errFd, 2);
