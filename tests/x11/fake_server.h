@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <thread>
@@ -27,6 +28,30 @@ class FakeServer {
   int listener_ = -1;
   std::string name_;
   std::string reply_;
+  std::jthread thread_;
+};
+
+// A slow or failing link to a real server, on an abstract socket of its
+// own: what the server says first is held back `delay`; with `thenSilent`,
+// nothing the server says after that reaches the client.
+class Relay {
+ public:
+  Relay(const std::string& server, std::chrono::milliseconds delay, bool thenSilent);
+  Relay(const Relay&) = delete;
+  Relay& operator=(const Relay&) = delete;
+  ~Relay();
+
+  const std::string& Name() const { return name_; }
+
+ private:
+  void Serve(std::stop_token stop);
+  void Carry(int client, std::stop_token& stop);
+
+  int listener_ = -1;
+  std::string name_;
+  std::string server_;
+  std::chrono::milliseconds delay_;
+  bool thenSilent_;
   std::jthread thread_;
 };
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "fake_server.h"
 #include "program_run.h"
@@ -41,6 +43,29 @@ TEST_F(X11Program, EndsWithOneLineWhenTheServerStallsOrRefusesTheSetUp) {
     EXPECT_EQ(program.Exit(8s), 1) << "ends within the deadline";
     EXPECT_EQ(ErrorText(), "varnholt-demo: " + line + "\n");
   }
+}
+
+TEST_F(X11Program, EndsWithOneLineWhenTheServerFallsSilentAfterItsSetUp) {
+  XServer server;
+  Relay relay(server.Name(), 0ms, /*thenSilent=*/true);
+  Child program({VARNHOLT_DEMO}, relay.Name(), folder_ / "stderr");
+  EXPECT_EQ(program.Exit(8s), 1) << "ends within the deadline";
+  EXPECT_EQ(ErrorText(),
+            "varnholt-demo: display '" + relay.Name() +
+                "' did not answer within 5 seconds (use --offscreen to run without X)\n");
+}
+
+TEST_F(X11Program, RunsOnAServerThatIsSlowButAnswers) {
+  XServer server;
+  Relay relay(server.Name(), 3s, /*thenSilent=*/false);
+  const std::filesystem::path shot = folder_ / "shot.png";
+  Child program({VARNHOLT_DEMO, "--screenshot", shot}, relay.Name(), folder_ / "stderr");
+  for (int i = 0; i < 150 && !std::filesystem::exists(shot); ++i) {
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_TRUE(std::filesystem::exists(shot)) << "painted once the server answered";
+  EXPECT_FALSE(program.Exit(0ms).has_value()) << "still running";
+  EXPECT_EQ(ErrorText(), "");
 }
 
 }  // namespace
