@@ -36,6 +36,8 @@
 #   --no-panel            desktop-shell without its panel
 #   --background RRGGBB   desktop-shell's background (default 204060)
 #   --log FILE            the compositor's output (default: none)
+#   --protocol-log        every message between the compositor and its
+#                         clients into that output (WAYLAND_DEBUG=server)
 #   --timeout SECONDS     how long it may take to be ready (default 10)
 #
 # Started by root, sway runs as uid and gid 65534 (it is not meant to run as
@@ -112,6 +114,7 @@ wl_options() {
         shift
         ;;
       --no-panel) panel=no ;;
+      --protocol-log) debug=server ;;
       --background)
         [[ ${2:-} =~ ^[0-9A-Fa-f]{6}$ ]] || { wl_fail "--background takes RRGGBB, as 204060"; return 2; }
         background=$2
@@ -221,7 +224,7 @@ wl_weston_ready() {
 wl_start_weston() {
   wl_have weston weston-debug || return
   wl_weston_ini
-  wl_spawn "$log" -- PATH="$PATH" HOME="$wl_dir" XDG_RUNTIME_DIR="$wl_dir" \
+  wl_spawn "$log" -- PATH="$PATH" HOME="$wl_dir" XDG_RUNTIME_DIR="$wl_dir" WAYLAND_DEBUG="$debug" \
     weston --backend=headless-backend.so --use-pixman --debug --config="$wl_dir/weston.ini" \
     --socket="$socket" --shell="$shell" --width="${size%x*}" --height="${size#*x}" --scale="$scale"
   wl_compositor_pid=${wl_pids[-1]}
@@ -261,7 +264,7 @@ wl_start_sway() {
     chown -R "$wl_guest:$wl_guest" "$wl_dir" || { wl_fail "cannot give $wl_dir to uid $wl_guest"; return 1; }
   fi
   wl_spawn "$log" "${user[@]}" -- \
-    PATH="$PATH" HOME="$wl_dir" XDG_RUNTIME_DIR="$wl_dir" SWAYSOCK="$wl_dir/ipc.sock" \
+    PATH="$PATH" HOME="$wl_dir" XDG_RUNTIME_DIR="$wl_dir" SWAYSOCK="$wl_dir/ipc.sock" WAYLAND_DEBUG="$debug" \
     WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 WLR_LIBINPUT_NO_DEVICES=1 \
     sway --config "$wl_dir/config"
   wl_compositor_pid=${wl_pids[-1]}
@@ -295,7 +298,7 @@ wl_scratch_parent() {
 
 wl_start() {
   local compositor=weston size=1024x768 scale=1 socket=default shell=default panel=default
-  local background=default log=/dev/null timeout=10
+  local background=default log=/dev/null timeout=10 debug=""
   wl_options "$@" || return
   wl_have setpriv || return
   [[ $socket != default ]] || socket=wayland-0
@@ -325,7 +328,7 @@ wl_start() {
 wl_serve_usage() {
   echo "usage: scripts/lib/wayland_session.sh serve [--fd N] [--compositor weston|sway]" \
     "[--size WxH] [--scale N] [--socket NAME] [--shell MODULE] [--no-panel]" \
-    "[--background RRGGBB] [--log FILE] [--timeout SECONDS]" >&2
+    "[--background RRGGBB] [--log FILE] [--protocol-log] [--timeout SECONDS]" >&2
   exit 2
 }
 
