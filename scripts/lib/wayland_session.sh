@@ -30,6 +30,8 @@
 #   --compositor weston|sway  which one (default weston)
 #   --size WxH            the output's logical size (default 1024x768)
 #   --scale N             the output's integer scale (default 1)
+#   --second-output N     sway: a second output of the same logical size,
+#                         right of the first, at scale N
 #   --socket NAME         weston's socket (default wayland-0); sway names
 #                         its own
 #   --shell MODULE        weston's shell (default desktop-shell.so)
@@ -113,6 +115,11 @@ wl_options() {
         shell=$2
         shift
         ;;
+      --second-output)
+        [[ ${2:-} =~ ^[1-8]$ ]] || { wl_fail "--second-output takes a scale from 1 to 8"; return 2; }
+        second=$2
+        shift
+        ;;
       --no-panel) panel=no ;;
       --protocol-log) debug=server ;;
       --background)
@@ -142,6 +149,9 @@ wl_options() {
     for option in socket shell panel background; do
       [[ ${!option} == default ]] || { wl_fail "sway takes no --${option/panel/no-panel}"; return 2; }
     done
+  elif [[ -n $second ]]; then
+    wl_fail "weston's headless back end takes no --second-output"
+    return 2
   fi
 }
 
@@ -247,17 +257,23 @@ wl_sway_socket() {
 }
 
 wl_sway_ready() {
+  local active
   wl_swaymsg -t get_version >/dev/null || return 1
-  [[ $(wl_swaymsg -t get_outputs) == *'"active": true'* ]] || return 1
+  active=$(wl_swaymsg -t get_outputs | grep -c '"active": true')
+  ((active == ${second:+1} + 1)) || return 1
   wl_sway_socket >/dev/null
 }
 
 wl_start_sway() {
   wl_have sway swaymsg || return
   local width=${size%x*} height=${size#*x}
-  printf '%s\n' "xwayland disable" \
-    "output HEADLESS-1 resolution $((width * scale))x$((height * scale)) scale $scale" \
-    >"$wl_dir/config"
+  {
+    echo "xwayland disable"
+    echo "output HEADLESS-1 resolution $((width * scale))x$((height * scale)) position 0 0 scale $scale"
+    if [[ -n $second ]]; then
+      echo "output HEADLESS-2 resolution $((width * second))x$((height * second)) position $width 0 scale $second"
+    fi
+  } >"$wl_dir/config"
   local user=()
   if ((EUID == 0)); then
     user=(--reuid="$wl_guest" --regid="$wl_guest" --clear-groups)
@@ -265,7 +281,7 @@ wl_start_sway() {
   fi
   wl_spawn "$log" "${user[@]}" -- \
     PATH="$PATH" HOME="$wl_dir" XDG_RUNTIME_DIR="$wl_dir" SWAYSOCK="$wl_dir/ipc.sock" WAYLAND_DEBUG="$debug" \
-    WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=1 WLR_LIBINPUT_NO_DEVICES=1 \
+    WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=$((${second:+1} + 1)) \
     sway --config "$wl_dir/config"
   wl_compositor_pid=${wl_pids[-1]}
   wl_wait sway wl_sway_ready || return
@@ -298,7 +314,7 @@ wl_scratch_parent() {
 
 wl_start() {
   local compositor=weston size=1024x768 scale=1 socket=default shell=default panel=default
-  local background=default log=/dev/null timeout=10 debug=""
+  local background=default log=/dev/null timeout=10 debug="" second=""
   wl_options "$@" || return
   wl_have setpriv || return
   [[ $socket != default ]] || socket=wayland-0
@@ -327,7 +343,7 @@ wl_start() {
 
 wl_serve_usage() {
   echo "usage: scripts/lib/wayland_session.sh serve [--fd N] [--compositor weston|sway]" \
-    "[--size WxH] [--scale N] [--socket NAME] [--shell MODULE] [--no-panel]" \
+    "[--size WxH] [--scale N] [--second-output N] [--socket NAME] [--shell MODULE] [--no-panel]" \
     "[--background RRGGBB] [--log FILE] [--protocol-log] [--timeout SECONDS]" >&2
   exit 2
 }

@@ -47,6 +47,9 @@ std::vector<std::string> SessionArguments(const CompositorConfig& config, int fd
     argv.insert(argv.end(), {"--background", Hex(kBackground)});
     if (!config.panel) argv.push_back("--no-panel");
   }
+  if (config.secondScale != 0) {
+    argv.insert(argv.end(), {"--second-output", std::to_string(config.secondScale)});
+  }
   if (config.protocolLog) argv.push_back("--protocol-log");
   return argv;
 }

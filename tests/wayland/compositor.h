@@ -20,6 +20,7 @@ struct CompositorConfig {
   Kind kind = Kind::kWeston;
   display::Size output{1024, 768};  // logical
   int scale = 1;
+  int secondScale = 0;       // sway: a second output right of the first, at this scale
   bool panel = true;         // weston's desktop shell with its panel
   bool protocolLog = false;  // every message, into Log()
 };

@@ -109,24 +109,35 @@ std::optional<SwayWindow> SwayWindowOf(const Compositor& compositor, const std::
   return window;
 }
 
+// Weston's screenshooter takes the whole output, to be cut here; grim takes
+// the area itself.
 std::vector<std::uint32_t> ScreenPixels(const Compositor& compositor,
                                         const std::filesystem::path& folder,
-                                        const display::Rect& area) {
-  const int scale = compositor.Config().scale;
+                                        const display::Rect& area, int scale) {
+  if (scale == 0) scale = compositor.Config().scale;
   const std::filesystem::path shots = folder / "screen";
   std::filesystem::remove_all(shots);
   std::filesystem::create_directories(shots);
+  const std::string file = (shots / "screen.png").string();
+  const bool weston = compositor.Config().kind == Kind::kWeston;
   std::string command;
-  if (compositor.Config().kind == Kind::kWeston) {
+  if (weston) {
     command = "cd " + shots.string() +
               " && weston-screenshooter && mv wayland-screenshot-*.png screen.png";
   } else {
-    command = "grim -t png " + (shots / "screen.png").string();
+    command = "grim -t png -s " + std::to_string(scale);
+    if (!area.Empty()) {
+      const display::Size size = SizeOf(area);
+      command += " -g '" + std::to_string(area.left) + "," + std::to_string(area.top) + " " +
+                 std::to_string(size.width) + "x" + std::to_string(size.height) + "'";
+    }
+    command += " " + file;
   }
   if (compositor.Run(command + " >/dev/null 2>&1").status != 0) return {};
-  const PngImage screen = ReadPng(shots / "screen.png");
+  const PngImage screen = ReadPng(file);
+  if (!weston || area.Empty()) return screen.pixels;
   const display::Rect whole{0, 0, screen.width, screen.height};
-  const display::Rect wanted = area.Empty() ? whole : Physical(area, scale);
+  const display::Rect wanted = Physical(area, scale);
   if (display::Intersect(wanted, whole) != wanted) return {};
   std::vector<std::uint32_t> pixels;
   for (int y = wanted.top; y < wanted.bottom; ++y) {

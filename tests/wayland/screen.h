@@ -46,12 +46,13 @@ struct SwayWindow {
 };
 std::optional<SwayWindow> SwayWindowOf(const Compositor& compositor, const std::string& appId);
 
-// The output's pixels in `area` (logical; the whole output when empty), in
-// physical pixels, 0x00RRGGBB row by row; empty while the compositor cannot
-// take it. `folder` takes the file on the way.
+// What the screen shows in `area` (logical; all of it when empty), in the
+// physical pixels of an output at `scale` (0: the first output's),
+// 0x00RRGGBB row by row; empty while the compositor cannot take it.
+// `folder` takes the file on the way.
 std::vector<std::uint32_t> ScreenPixels(const Compositor& compositor,
                                         const std::filesystem::path& folder,
-                                        const display::Rect& area = {});
+                                        const display::Rect& area = {}, int scale = 0);
 
 // `area` scaled up to physical pixels.
 display::Rect Physical(const display::Rect& area, int scale);

@@ -92,6 +92,39 @@ TEST_F(WaylandProgram, PaintsEachSizeSwayGivesIt) {
   EXPECT_EQ(ErrorText(), "");
 }
 
+// The surface enters an output of another scale and leaves the one it was
+// on: the same logical size is repainted in that scale's pixels, at its
+// resolution, and back again.
+TEST_F(WaylandProgram, RepaintsAtTheScaleOfEachOutputItMovesTo) {
+  const display::Size output{640, 480};
+  Compositor sway({.kind = Kind::kSway, .output = output, .scale = 1, .secondScale = 2});
+  Child program = Start(sway, {});
+  std::optional<SwayWindow> window = Window(sway);
+  ASSERT_TRUE(window);
+  struct Case {
+    const char* output;
+    int scale;
+    int left;  // where that output starts in the layout
+  } cases[] = {{"HEADLESS-1", 1, 0}, {"HEADLESS-2", 2, output.width}, {"HEADLESS-1", 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("on ") + c.output);
+    sway.Tool(ForTheWindow(std::string("move container to output ") + c.output));
+    ASSERT_TRUE(Eventually([&] {
+      window = SwayWindowOf(sway, kAppId);
+      return window && window->client.left >= c.left &&
+             window->client.right <= c.left + output.width;
+    }));
+    const display::Size device = Scaled(SizeOf(window->client), c.scale);
+    const std::vector<std::uint32_t> expected =
+        OffscreenPicture(SizeAndDpi(device, DpiAt(c.scale)));
+    EXPECT_TRUE(Eventually([&] {
+      return ScreenPixels(sway, folder_, window->client, c.scale) == expected;
+    })) << testing::PrintToString(device)
+        << " at " << DpiAt(c.scale) << " dpi";
+  }
+  EXPECT_EQ(ErrorText(), "");
+}
+
 TEST_F(WaylandProgram, EndsWith0WhenSwayClosesTheWindow) {
   Compositor sway({.kind = Kind::kSway});
   Child program = Start(sway, {});
