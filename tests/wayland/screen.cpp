@@ -66,10 +66,6 @@ Scene WestonScene(const Compositor& compositor) {
     if (inOutput && line.find("scale: ") != std::string::npos) {
       scene.scale = std::atoi(line.c_str() + line.find("scale: ") + 7);
     }
-    const auto format = line.find("format: 0x");
-    if (format != std::string::npos && !scene.views.empty()) {
-      scene.views.back().format = line.substr(line.rfind(' ') + 1);
-    }
   }
   return scene;
 }

@@ -20,7 +20,6 @@ struct View {
   int pid = 0;              // its client's
   std::string description;  // "top-level window 'TITLE' of APP_ID", ...
   display::Rect area;
-  std::string format;  // its buffer's pixel format, as "XRGB8888"; "" for none
 };
 
 struct Scene {

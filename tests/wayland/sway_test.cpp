@@ -37,7 +37,8 @@ std::string ForTheWindow(const std::string& command) {
 
 // Sway's own record of the conversation: it offered the program server-side
 // decorations and configured them (mode 2), and the program drew no frame
-// of its own: no subsurfaces, no libdecor loaded, no line about it.
+// of its own: no subsurfaces, no libdecor loaded, no line about it. Its
+// buffers are XRGB8888 (wl_shm format 1), one of them the window's size.
 TEST_F(WaylandProgram, TakesServerSideDecorationsFromSway) {
   Compositor sway({.kind = Kind::kSway, .protocolLog = true});
   Child program = Start(sway, {});
@@ -52,6 +53,20 @@ TEST_F(WaylandProgram, TakesServerSideDecorationsFromSway) {
   EXPECT_TRUE(std::regex_search(log, asked));
   EXPECT_EQ(log.find("get_subsurface("), std::string::npos);
   EXPECT_NE(window->border, "csd") << "sway draws the frame";
+  const std::regex buffer(
+      R"(wl_shm_pool@\d+\.create_buffer\(new id wl_buffer@\d+, \d+, (\d+), (\d+), \d+, (\d+)\))");
+  const display::Size size = SizeOf(window->client);
+  bool ofTheWindow = false;
+  int buffers = 0;
+  for (auto m = std::sregex_iterator(log.begin(), log.end(), buffer); m != std::sregex_iterator();
+       ++m) {
+    ++buffers;
+    EXPECT_EQ((*m)[3], "1") << m->str();
+    ofTheWindow =
+        ofTheWindow || (std::stoi((*m)[1]) == size.width && std::stoi((*m)[2]) == size.height);
+  }
+  EXPECT_GT(buffers, 0);
+  EXPECT_TRUE(ofTheWindow) << "no buffer of " << testing::PrintToString(size);
   const std::string maps = ReadFile("/proc/" + std::to_string(program.Pid()) + "/maps");
   EXPECT_EQ(maps.find("libdecor"), std::string::npos);
   EXPECT_EQ(ErrorText(), "");
@@ -71,7 +86,9 @@ TEST_F(WaylandProgram, PaintsEachSizeSwayGivesIt) {
   const std::vector<std::uint32_t> atTiled = OffscreenPicture(SizeAndDpi(tiled, 96));
   EXPECT_TRUE(Eventually([&] { return ScreenPixels(sway, folder_, window->client) == atTiled; }));
   ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(shot); }));
-  EXPECT_EQ(ReadPng(shot).pixels, atTiled) << "the screenshot is of the size shown";
+  const PngImage picture = ReadPng(shot);
+  EXPECT_EQ((display::Size{picture.width, picture.height}), tiled) << "the size shown";
+  EXPECT_EQ(picture.pixels, atTiled);
 
   for (const char* command : {"floating enable, resize set width 500 px height 380 px",
                               "resize set width 300 px height 200 px"}) {

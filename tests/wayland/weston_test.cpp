@@ -60,8 +60,7 @@ TEST_F(WaylandProgram, OpensItsWindowWithItsTitleAndAppId) {
     SCOPED_TRACE(c.how);
     Child program = Start(weston, c.args, c.environment);
     const std::optional<View> view = Window(weston, program);
-    ASSERT_TRUE(view) << "no top-level window '" << kTitle << "' of " << kAppId;
-    EXPECT_EQ(view->format, "XRGB8888");
+    EXPECT_TRUE(view) << "no top-level window '" << kTitle << "' of " << kAppId;
     program.Kill(SIGTERM);
     EXPECT_EQ(ErrorText(), "");
   }
