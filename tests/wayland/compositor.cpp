@@ -65,7 +65,8 @@ Compositor::Compositor(CompositorConfig config) : config_(config) {
   fcntl(ends[0], F_SETFD, FD_CLOEXEC);
   const ErrorFile errors;
   session_ = Child(SessionArguments(config_, ends[1], folder_ / "log"),
-                   {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SWAYSOCK"}, errors.Path());
+                   {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR", "SWAYSOCK"},
+                   errors.Path());
   close(ends[1]);
   std::istringstream report(ReadLine(ends[0]));
   close(ends[0]);
@@ -85,14 +86,14 @@ Compositor::~Compositor() {
 }
 
 std::vector<std::string> Compositor::ClientEnvironment() const {
-  std::vector<std::string> env = {"DISPLAY", "WAYLAND_DISPLAY=" + socket_,
+  std::vector<std::string> env = {"DISPLAY", "WAYLAND_SOCKET", "WAYLAND_DISPLAY=" + socket_,
                                   "XDG_RUNTIME_DIR=" + runtimeDir_};
   env.push_back(swaySocket_ == "-" ? "SWAYSOCK" : "SWAYSOCK=" + swaySocket_);
   return env;
 }
 
 CommandResult Compositor::Run(const std::string& command) const {
-  std::string exports = "unset DISPLAY SWAYSOCK; export WAYLAND_DISPLAY=" + socket_ +
+  std::string exports = "unset DISPLAY SWAYSOCK WAYLAND_SOCKET; export WAYLAND_DISPLAY=" + socket_ +
                         " XDG_RUNTIME_DIR=" + runtimeDir_ + "; ";
   if (swaySocket_ != "-") exports += "export SWAYSOCK=" + swaySocket_ + "; ";
   return RunShell(exports + command);

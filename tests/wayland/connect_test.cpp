@@ -89,7 +89,7 @@ TEST_F(WaylandProgram, EndsWith1AndOneLineWithoutACompositor) {
     SCOPED_TRACE(c.how);
     std::vector<std::string> argv = c.args;
     argv.insert(argv.begin(), VARNHOLT_DEMO);
-    std::vector<std::string> env = {"DISPLAY", "XDG_RUNTIME_DIR=" + run};
+    std::vector<std::string> env = {"DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR=" + run};
     env.insert(env.end(), c.environment.begin(), c.environment.end());
     Child program(argv, env, folder_ / "stderr");
     EXPECT_EQ(program.Exit(c.within), 1);

@@ -36,7 +36,7 @@ std::vector<std::uint32_t> WaylandProgram::OffscreenPicture(std::vector<std::str
   const std::string path = folder_ / "offscreen.png";
   args.insert(args.begin(), {VARNHOLT_DEMO, "--offscreen"});
   args.insert(args.end(), {"--screenshot", path});
-  Child run(args, {"DISPLAY", "WAYLAND_DISPLAY"}, folder_ / "offscreen-stderr");
+  Child run(args, {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET"}, folder_ / "offscreen-stderr");
   if (run.Exit(std::chrono::seconds(10)) != 0) throw std::runtime_error("the offscreen run failed");
   return ReadPng(path).pixels;
 }

@@ -15,6 +15,11 @@
 
 namespace x11test {
 
+std::vector<std::string> OnlyX(const std::string& display) {
+  return {display.empty() ? "DISPLAY" : "DISPLAY=" + display, "WAYLAND_DISPLAY", "WAYLAND_SOCKET",
+          "XDG_RUNTIME_DIR"};
+}
+
 XServer::XServer(ServerConfig config) {
   int ends[2];
   if (pipe(ends) != 0) throw std::runtime_error("pipe failed");
@@ -27,7 +32,7 @@ XServer::XServer(ServerConfig config) {
   if (config.windowManager) argv.push_back("--openbox");
   fcntl(ends[0], F_SETFD, FD_CLOEXEC);
   const ErrorFile errors;
-  session_ = Child(argv, {"DISPLAY"}, errors.Path());
+  session_ = Child(argv, OnlyX(""), errors.Path());
   close(ends[1]);
   std::istringstream report(ReadLine(ends[0]));
   close(ends[0]);

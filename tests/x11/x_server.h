@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 #include "child.h"
 
@@ -21,6 +22,11 @@ struct ServerConfig {
 using ::Child;
 using ::CommandResult;
 using ::RunShell;
+
+// What Child is to change in the environment so that the child has the X
+// display `display` (none if empty) and no compositor to find, even when
+// the tests run on a Wayland desktop.
+std::vector<std::string> OnlyX(const std::string& display);
 
 class XServer {
  public:
