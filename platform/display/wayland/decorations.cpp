@@ -15,7 +15,7 @@ Decorations::Decorations(const Connection& connection, xdg_toplevel* toplevel) {
 void WarnIfBare(const Connection& connection) {
   if (connection.DecorationManager() != nullptr) return;
   base::Warn("Wayland display '" + connection.Name() +
-             "' draws no window frames and libdecor is not available: the window has none");
+             "' draws no window frames: the window has none");
 }
 
 }  // namespace display::wayland
