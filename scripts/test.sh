@@ -5,7 +5,8 @@
 # machine, the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, memcheck on real runs, the drawing fuzzer for a
 # minute, and the benchmarks once as a smoke test. The X11 tests start their
-# own Xvfb and window manager.
+# own Xvfb and window manager, the Wayland tests their own headless weston
+# and sway (sway as uid 65534, with nothing of root's to read).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -39,7 +39,7 @@ TEST_F(X11Program, EndsWithOneLineWhenTheServerStallsOrRefusesTheSetUp) {
     FakeServer server(c.reply);
     std::string line = c.line;
     line.replace(line.find("NAME"), 4, server.Name());
-    Child program({VARNHOLT_DEMO}, server.Name(), folder_ / "stderr");
+    Child program({VARNHOLT_DEMO}, OnlyX(server.Name()), folder_ / "stderr");
     EXPECT_EQ(program.Exit(8s), 1) << "ends within the deadline";
     EXPECT_EQ(ErrorText(), "varnholt-demo: " + line + "\n");
   }

@@ -24,7 +24,7 @@ void X11Program::TearDown() {
 
 Child X11Program::Start(const XServer& server, std::vector<std::string> args) const {
   args.insert(args.begin(), VARNHOLT_DEMO);
-  return Child(args, server.Name(), folder_ / "stderr");
+  return Child(args, OnlyX(server.Name()), folder_ / "stderr");
 }
 
 std::string X11Program::ErrorText() const {
@@ -35,7 +35,7 @@ std::vector<std::uint32_t> X11Program::OffscreenPicture(std::vector<std::string>
   const std::string path = folder_ / "offscreen.png";
   args.insert(args.begin(), {VARNHOLT_DEMO, "--offscreen"});
   args.insert(args.end(), {"--screenshot", path});
-  Child run(args, "", folder_ / "offscreen-stderr");
+  Child run(args, OnlyX(""), folder_ / "offscreen-stderr");
   if (run.Exit(std::chrono::seconds(10)) != 0) throw std::runtime_error("the offscreen run failed");
   return PngPixels(path);
 }

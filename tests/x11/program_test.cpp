@@ -154,7 +154,7 @@ TEST_F(X11Program, TracesTheSameCallsAsTheOffscreenRun) {
   const std::vector<std::string> args = {"--trace", "--size", "700x500"};
   std::vector<std::string> offscreen = {VARNHOLT_DEMO, "--offscreen"};
   offscreen.insert(offscreen.end(), args.begin(), args.end());
-  Child run(offscreen, "", folder_ / "offscreen-trace");
+  Child run(offscreen, OnlyX(""), folder_ / "offscreen-trace");
   ASSERT_EQ(run.Exit(10s), 0);
   std::ifstream in(folder_ / "offscreen-trace");
   const std::string expected{std::istreambuf_iterator<char>(in), {}};

@@ -120,16 +120,6 @@ int RecordingSink::Count(Reported::Kind kind) const {
                                         [&](const Reported& e) { return e.kind == kind; }));
 }
 
-bool Eventually(const std::function<bool()>& done) {
-  using namespace std::chrono_literals;
-  const auto deadline = std::chrono::steady_clock::now() + 5s;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(10ms);
-  }
-  return true;
-}
-
 bool DispatchUntil(display::Display& display, RecordingSink& sink,
                    const std::function<bool()>& done) {
   return Eventually([&] {
@@ -139,6 +129,7 @@ bool DispatchUntil(display::Display& display, RecordingSink& sink,
 }
 
 std::unique_ptr<display::Display> OpenDisplay(const XServer& server, display::Options options) {
+  options.backend = display::Backend::kX11;
   options.name = server.Name();
   return display::Open(options);
 }

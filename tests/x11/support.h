@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "display/display.h"
+#include "eventually.h"
 #include "x_server.h"
 
 namespace display {
@@ -44,8 +45,6 @@ class RecordingSink final : public display::EventSink {
 // Dispatches, never blocking, until `done` holds or a few seconds have gone.
 bool DispatchUntil(display::Display& display, RecordingSink& sink,
                    const std::function<bool()>& done);
-// Polls `done` (a tool's view, say) the same way.
-bool Eventually(const std::function<bool()>& done);
 
 std::unique_ptr<display::Display> OpenDisplay(const XServer& server, display::Options options = {});
 

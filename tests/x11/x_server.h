@@ -2,10 +2,10 @@
 
 #include <sys/types.h>
 
-#include <chrono>
-#include <optional>
 #include <string>
 #include <vector>
+
+#include "child.h"
 
 // A real X server for the tests: Xvfb on a display number it finds free
 // itself, optionally with a window manager, started and judged ready by
@@ -19,38 +19,14 @@ struct ServerConfig {
   bool composite = true;  // false: without Composite, and its 32-bit visual
 };
 
-struct CommandResult {
-  int status = -1;
-  std::string out;
-};
+using ::Child;
+using ::CommandResult;
+using ::RunShell;
 
-// A child process, killed and reaped when it goes.
-class Child {
- public:
-  Child() = default;
-  // Runs `argv` with DISPLAY set to `display` (unset if empty), its
-  // standard error to `errors`, the rest to /dev/null. It inherits the
-  // descriptors not marked close-on-exec.
-  Child(const std::vector<std::string>& argv, const std::string& display,
-        const std::string& errors = "/dev/null");
-  Child(Child&& other) noexcept;
-  Child& operator=(Child&& other) noexcept;
-  ~Child();
-
-  pid_t Pid() const { return pid_; }
-  // Sends `signal`, and SIGCONT so that a stopped child acts on it; one
-  // that it does not end gets SIGKILL a few seconds later. Reaps it.
-  void Kill(int signal);
-  // Holds it still, as a busy or swapped-out process is, until Continue;
-  // false if it ended instead.
-  bool Stop();
-  void Continue();
-  // Its exit status, if it ends within `limit`; a signal counts as 128 + it.
-  std::optional<int> Exit(std::chrono::milliseconds limit);
-
- private:
-  pid_t pid_ = -1;
-};
+// What Child is to change in the environment so that the child has the X
+// display `display` (none if empty) and no compositor to find, even when
+// the tests run on a Wayland desktop.
+std::vector<std::string> OnlyX(const std::string& display);
 
 class XServer {
  public:
@@ -74,8 +50,5 @@ class XServer {
   pid_t managerPid_ = -1;  // 0: none
   std::string name_;
 };
-
-// Runs a shell command; `out` is its standard output.
-CommandResult RunShell(const std::string& command);
 
 }  // namespace x11test

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A child process, killed and reaped when it goes.
+class Child {
+ public:
+  Child() = default;
+  // Runs `argv` in the test's environment changed by `environment`, in
+  // order: each "NAME=value" sets NAME, each bare "NAME" removes it. Its standard error
+  // goes to `errors`, the rest to /dev/null. It inherits the descriptors
+  // not marked close-on-exec.
+  Child(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+        const std::string& errors = "/dev/null");
+  Child(Child&& other) noexcept;
+  Child& operator=(Child&& other) noexcept;
+  ~Child();
+
+  pid_t Pid() const { return pid_; }
+  // Sends `signal`, and SIGCONT so that a stopped child acts on it; one
+  // that it does not end gets SIGKILL a few seconds later. Reaps it.
+  void Kill(int signal);
+  // Holds it still, as a busy or swapped-out process is, until Continue;
+  // false if it ended instead.
+  bool Stop();
+  void Continue();
+  // Its exit status, if it ends within `limit`; a signal counts as 128 + it.
+  std::optional<int> Exit(std::chrono::milliseconds limit);
+
+ private:
+  pid_t pid_ = -1;
+};
+
+struct CommandResult {
+  int status = -1;
+  std::string out;
+};
+
+// Runs a shell command; `out` is its standard output.
+CommandResult RunShell(const std::string& command);
+
+// Where a helper started by a test writes its one-line error, for the
+// exception to quote: a file in memory, which nothing has to remove however
+// the test ends.
+class ErrorFile {
+ public:
+  ErrorFile();
+  ErrorFile(const ErrorFile&) = delete;
+  ErrorFile& operator=(const ErrorFile&) = delete;
+  ~ErrorFile();
+
+  // The child opens this before it execs, while it still has the file.
+  std::string Path() const;
+  // Its first line.
+  std::string Text() const;
+
+ private:
+  int fd_;
+};
+
+// One line from `fd`, without its newline; what there is at the end.
+std::string ReadLine(int fd);

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "compositor.h"
+#include "eventually.h"
+#include "expectations.h"
+#include "program_run.h"
+#include "screen.h"
+#include "special_files.h"
+
+// How a run ends when there is no compositor to be had, or when it goes:
+// one line of the program's own and exit 1, soon, never a hang.
+namespace wltest {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A socket that takes connections into its backlog and never reads them:
+// a compositor that does not answer.
+class SilentSocket {
+ public:
+  explicit SilentSocket(const std::string& path) : fd_(socket(AF_UNIX, SOCK_STREAM, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(fd_, 8) != 0) {
+      throw std::runtime_error("cannot listen on " + path);
+    }
+  }
+  SilentSocket(const SilentSocket&) = delete;
+  SilentSocket& operator=(const SilentSocket&) = delete;
+  ~SilentSocket() { close(fd_); }
+
+ private:
+  int fd_;
+};
+
+TEST_F(WaylandProgram, EndsWith1AndOneLineWithoutACompositor) {
+  const std::string run = folder_ / "run";
+  ASSERT_EQ(mkdir(run.c_str(), 0700), 0);
+  MakeSocket(run + "/stale");
+  const SilentSocket silent(run + "/silent");
+  const std::vector<std::string> forced = {"--backend", "wayland"};
+  struct Case {
+    const char* how;
+    std::vector<std::string> args;
+    std::vector<std::string> environment;
+    std::string named;  // what the line must name, quoted as the program quotes it
+    std::chrono::seconds within;
+  } cases[] = {
+      {"WAYLAND_DISPLAY names no socket", forced, {"WAYLAND_DISPLAY=wayland-7"}, "'wayland-7'", 3s},
+      {"neither WAYLAND_DISPLAY nor the default socket",
+       forced,
+       {"WAYLAND_DISPLAY"},
+       "'wayland-0'",
+       3s},
+      {"a socket file that nobody listens on", forced, {"WAYLAND_DISPLAY=stale"}, "'stale'", 3s},
+      {"escapes in the name",
+       forced,
+       {"WAYLAND_DISPLAY=way\x1b]0;x\x07land"},
+       "'way\\x1b]0;x\\x07land'",
+       3s},
+      {"no XDG_RUNTIME_DIR",
+       forced,
+       {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY=wayland-0"},
+       "'wayland-0'",
+       3s},
+      // The X11 back end's deadline: 5 s.
+      {"a compositor that does not answer", forced, {"WAYLAND_DISPLAY=silent"}, "'silent'", 8s},
+      {"auto, falling back to an X display that is not there",
+       {},
+       {"WAYLAND_DISPLAY=wayland-7", "DISPLAY=:4242"},
+       "':4242'",
+       3s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    std::vector<std::string> argv = c.args;
+    argv.insert(argv.begin(), VARNHOLT_DEMO);
+    std::vector<std::string> env = {"DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR=" + run};
+    env.insert(env.end(), c.environment.begin(), c.environment.end());
+    Child program(argv, env, folder_ / "stderr");
+    EXPECT_EQ(program.Exit(c.within), 1);
+    const std::string text = ErrorText();
+    ExpectOneLine(text, c.named);
+    if (c.args == forced) {
+      EXPECT_NE(text.find("--offscreen"), std::string::npos) << text;
+    }
+  }
+}
+
+bool HasWindow(const Compositor& compositor) {
+  if (compositor.Config().kind == Kind::kSway) return SwayWindowOf(compositor, kAppId).has_value();
+  return Toplevel(WestonScene(compositor), kTitle, kAppId).has_value();
+}
+
+// Within a second, as the display's loss must be found; bound generously.
+TEST_F(WaylandProgram, EndsWith1AndOneLineWhenTheCompositorGoes) {
+  struct Case {
+    const char* how;
+    Kind kind;
+    int signal;
+  } cases[] = {
+      {"weston killed", Kind::kWeston, SIGKILL},
+      {"weston shut down", Kind::kWeston, SIGTERM},
+      {"sway killed", Kind::kSway, SIGKILL},
+      {"sway shut down", Kind::kSway, SIGTERM},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Compositor compositor({.kind = c.kind});
+    const std::string socket = compositor.Socket();
+    Child program = Start(compositor, {});
+    ASSERT_TRUE(Eventually([&] { return HasWindow(compositor); }));
+    compositor.Kill(c.signal);
+    EXPECT_EQ(program.Exit(3s), 1);
+    ExpectOneLine(ErrorText(), "'" + socket + "'");
+  }
+}
+
+}  // namespace
+}  // namespace wltest

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "compositor.h"
+#include "display/rect.h"
+
+// What a compositor reports of its outputs and windows, and what it shows:
+// weston through its scene graph and its screenshooter, sway through its
+// tree and grim.
+namespace wltest {
+
+// One surface on the screen, in logical coordinates of the output.
+struct View {
+  std::string role;         // "xdg_toplevel", "wl_subsurface", ...
+  int pid = 0;              // its client's
+  std::string description;  // "top-level window 'TITLE' of APP_ID", ...
+  display::Rect area;
+};
+
+struct Scene {
+  display::Rect output;  // logical
+  int scale = 0;
+  std::vector<View> views;
+};
+
+Scene WestonScene(const Compositor& compositor);
+// The view that weston describes as the top-level window of that title
+// and app_id.
+std::optional<View> Toplevel(const Scene& scene, const std::string& title,
+                             const std::string& appId);
+// The view of weston's desktop shell's panel, if it shows one.
+std::optional<View> Panel(const Scene& scene);
+
+// A window in sway's tree.
+struct SwayWindow {
+  std::string title;
+  display::Rect client;  // logical, on the output
+  std::string border;    // "normal", "pixel", "none" or "csd"
+  int pid = 0;
+};
+std::optional<SwayWindow> SwayWindowOf(const Compositor& compositor, const std::string& appId);
+
+// What the screen shows in `area` (logical; all of it when empty), in the
+// physical pixels of an output at `scale` (0: the first output's),
+// 0x00RRGGBB row by row; empty while the compositor cannot take it.
+// `folder` takes the file on the way.
+std::vector<std::uint32_t> ScreenPixels(const Compositor& compositor,
+                                        const std::filesystem::path& folder,
+                                        const display::Rect& area = {}, int scale = 0);
+
+// `area` scaled up to physical pixels.
+display::Rect Physical(const display::Rect& area, int scale);
+display::Size SizeOf(const display::Rect& area);
+
+}  // namespace wltest
