@@ -5,7 +5,8 @@
 # machine, the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, memcheck on real runs, the drawing fuzzer for a
 # minute, and the benchmarks once as a smoke test. The X11 tests start their
-# own Xvfb and window manager.
+# own Xvfb and window manager, the Wayland start-up benchmark its own
+# headless sway and weston.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -63,5 +64,6 @@ fuzz/run.sh build/fuzz "$fuzz_seconds"
 
 echo "== benchmarks, once"
 build/release/bench/varnholt-bench --benchmark_min_time=0.01 >/dev/null
+bench/wayland_startup.sh build/release 1 >/dev/null
 
 echo "test.sh: all passed"
