@@ -33,13 +33,15 @@ std::int64_t Watch::Until(Child& child, Milliseconds limit,
   const std::int64_t end = child.ExecTime() + Nanos(limit);
   std::string unit;
   for (;;) {
-    if (!child.Running()) throw std::runtime_error("the program ended before its first buffer");
-    if (Now() > end) {
+    if (Now() >= end) {
       throw std::runtime_error("no first buffer within " + std::to_string(limit.count()) + " ms");
     }
     const std::int64_t at = channel_.Read(std::min(end, Now() + kLookEvery));
-    if (at == 0) continue;
-    while (Next(unit)) {
+    // Only after a silent wait: what it sent before it ended still counts.
+    if (at == 0 && !child.Running()) {
+      throw std::runtime_error("the program ended before its first buffer");
+    }
+    while (at != 0 && Next(unit)) {
       if (log_ != nullptr) {
         std::fprintf(log_, "%9.3f ms  %s\n",
                      static_cast<double>(at - child.ExecTime()) / kNanosPerMilli, unit.c_str());
