@@ -61,7 +61,7 @@ bool ProgramWindow::AwaitPaint(std::chrono::milliseconds limit) {
 
 display::Options Offscreen(display::Size size) {
   display::Options options;
-  options.offscreen = true;
+  options.backend = display::Backend::kOffscreen;
   options.size = size;
   return options;
 }

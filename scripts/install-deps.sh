@@ -6,7 +6,8 @@ set -euo pipefail
 
 # The default build has the tests and benchmarks in it too.
 build=(cmake g++ make pkg-config libx11-dev libxext-dev libxdamage-dev libpng-dev
-       libwayland-dev wayland-protocols libgtest-dev libbenchmark-dev)
+       libwayland-dev wayland-protocols
+       libgtest-dev libbenchmark-dev)
 test=(clang libclang-rt-14-dev clang-format shellcheck valgrind procps
       xvfb openbox xdotool wmctrl x11-utils x11-xserver-utils x11-apps imagemagick
       weston sway util-linux libdecor-0-plugin-1-cairo

@@ -60,7 +60,7 @@ class Recorder final : public display::EventSink {
 
 std::unique_ptr<Display> OpenOffscreen(Size size = {}, int dpi = 0) {
   display::Options options;
-  options.offscreen = true;
+  options.backend = display::Backend::kOffscreen;
   options.dpi = dpi;
   options.size = size;
   return display::Open(options);

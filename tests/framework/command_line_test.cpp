@@ -54,8 +54,20 @@ TEST(CommandLine, GoodLinesGiveTheirConfig) {
       {{"--display", ":1"}, [](afx::Config& c) { c.display.name = ":1"; }},
       {{"--display=host:0.0"}, [](afx::Config& c) { c.display.name = "host:0.0"; }},
       {{"--display=a=b"}, [](afx::Config& c) { c.display.name = "a=b"; }},
-      {{"--offscreen"}, [](afx::Config& c) { c.display.offscreen = true; }},
-      {{"--offscreen", "--offscreen"}, [](afx::Config& c) { c.display.offscreen = true; }},
+      {{"--offscreen"}, [](afx::Config& c) { c.display.backend = display::Backend::kOffscreen; }},
+      {{"--offscreen", "--offscreen"},
+       [](afx::Config& c) { c.display.backend = display::Backend::kOffscreen; }},
+      {{"--backend", "auto"}, [](afx::Config&) {}},
+      {{"--backend=wayland"},
+       [](afx::Config& c) { c.display.backend = display::Backend::kWayland; }},
+      {{"--backend", "x11"}, [](afx::Config& c) { c.display.backend = display::Backend::kX11; }},
+      {{"--backend", "offscreen"},
+       [](afx::Config& c) { c.display.backend = display::Backend::kOffscreen; }},
+      // The last word counts, whichever of the two spellings it is.
+      {{"--offscreen", "--backend", "wayland"},
+       [](afx::Config& c) { c.display.backend = display::Backend::kWayland; }},
+      {{"--backend", "x11", "--offscreen"},
+       [](afx::Config& c) { c.display.backend = display::Backend::kOffscreen; }},
       {{"--screenshot", "out.png"}, [](afx::Config& c) { c.screenshot = "out.png"; }},
       {{"--screenshot=/tmp/a b.png"}, [](afx::Config& c) { c.screenshot = "/tmp/a b.png"; }},
       // The next argument is the value, whatever it looks like.
@@ -68,7 +80,7 @@ TEST(CommandLine, GoodLinesGiveTheirConfig) {
       {{"--offscreen", "--size", "2000x1500", "--dpi=192", "--screenshot", "shot.png", "--trace",
         "--gdi-quota", "12", "--show", "maximized", "--display", ":0"},
        [](afx::Config& c) {
-         c.display.offscreen = true;
+         c.display.backend = display::Backend::kOffscreen;
          c.display.size = {2000, 1500};
          c.display.dpi = 192;
          c.screenshot = "shot.png";
@@ -89,7 +101,7 @@ TEST(CommandLine, GoodLinesGiveTheirConfig) {
     ASSERT_TRUE(std::holds_alternative<afx::Config>(result));
     const auto& got = std::get<afx::Config>(result);
     EXPECT_EQ(got.show, want.show);
-    EXPECT_EQ(got.display.offscreen, want.display.offscreen);
+    EXPECT_EQ(got.display.backend, want.display.backend);
     EXPECT_EQ(got.display.name, want.display.name);
     EXPECT_EQ(got.display.dpi, want.display.dpi);
     EXPECT_EQ(got.display.size.width, want.display.size.width);
@@ -112,6 +124,7 @@ TEST(CommandLine, BadLinesExitTwoWithTwoLines) {
   const std::string size = " for --size: expected WxH, each from 1 to 16384";
   const std::string show = " for --show: expected normal, minimized or maximized";
   const std::string quota = " for --gdi-quota: expected a whole number from 0 to 1000000";
+  const std::string backend = " for --backend: expected auto, wayland, x11 or offscreen";
   const Bad kCases[] = {
       {{"--show"}, "option '--show' needs a value"},
       {{"--show", "Normal"}, "invalid value 'Normal'" + show},
@@ -156,6 +169,12 @@ TEST(CommandLine, BadLinesExitTwoWithTwoLines) {
       {{"--size", "1024x16385"}, "invalid value '1024x16385'" + size},
       {{"--size", "99999999999999999999x1"}, "invalid value '99999999999999999999x1'" + size},
       {{"--size", "1x99999999999999999999"}, "invalid value '1x99999999999999999999'" + size},
+
+      {{"--backend"}, "option '--backend' needs a value"},
+      {{"--backend", "X11"}, "invalid value 'X11'" + backend},
+      {{"--backend", ""}, "invalid value ''" + backend},
+      {{"--backend=x"}, "invalid value 'x'" + backend},
+      {{"--backend", "wayland-0"}, "invalid value 'wayland-0'" + backend},
 
       {{"--display"}, "option '--display' needs a value"},
       {{"--display", ""}, "invalid value '' for --display: expected a non-empty display name"},
@@ -224,9 +243,9 @@ TEST(CommandLine, BadLinesExitTwoWithTwoLines) {
 }
 
 TEST(CommandLine, HelpListsEveryOptionOnItsOwnLine) {
-  const char* const kOptions[] = {"--show",      "--dpi",        "--size",  "--display",
-                                  "--offscreen", "--screenshot", "--trace", "--gdi-quota",
-                                  "--help",      "--version"};
+  const char* const kOptions[] = {"--show",      "--dpi",       "--size",       "--backend",
+                                  "--display",   "--offscreen", "--screenshot", "--trace",
+                                  "--gdi-quota", "--help",      "--version"};
   // --help wins when it comes, whatever follows.
   for (const Args& args : {Args{"--help"}, Args{"--trace", "--dpi=96", "--help", "--foo"},
                            Args{"--help", "--version"}, Args{"--help", "--dpi", "5"}}) {

@@ -101,7 +101,7 @@ TEST(CommandLine, HelpAndVersionThatCannotBeWrittenExitOneWithOneLine) {
 }
 
 TEST(RunTime, NoDisplayIsExitOneNamingItAndSuggestingOffscreen) {
-  const Outcome run = RunProgram({"--display", ":987654"});
+  const Outcome run = RunProgram({"--backend", "x11", "--display", ":987654"});
   EXPECT_EQ(run.exitCode, 1);
   const auto lines = Lines(run.err);
   ASSERT_EQ(lines.size(), 1u) << run.err;

@@ -19,7 +19,7 @@ class ProgramTest : public ::testing::Test {
  protected:
   void Start(int dpi, std::size_t quota = gdi::kDefaultObjectQuota, int show = SW_SHOWNORMAL) {
     display::Options options;
-    options.offscreen = true;
+    options.backend = display::Backend::kOffscreen;
     options.dpi = dpi;
     session_ = std::make_unique<afx::Session>(
         user::SessionOptions{.display = options, .objectQuota = quota});

@@ -34,7 +34,7 @@ LRESULT Recorder(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 user::SessionOptions Offscreen() {
   user::SessionOptions options;
-  options.display.offscreen = true;
+  options.display.backend = display::Backend::kOffscreen;
   return options;
 }
 

@@ -32,6 +32,7 @@ TEST(X11Connect, AFailedSetUpLeavesNoDescriptorBehind) {
     {
       FakeServer server(reply);
       display::Options options;
+      options.backend = display::Backend::kX11;
       options.name = server.Name();
       EXPECT_THROW(display::Open(options), display::Error);
     }

@@ -35,6 +35,7 @@ class DisplayVariable {
 
 std::string OpenError(const std::string& name) {
   display::Options options;
+  options.backend = display::Backend::kX11;
   options.name = name;
   try {
     display::Open(options);

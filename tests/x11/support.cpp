@@ -139,6 +139,7 @@ bool DispatchUntil(display::Display& display, RecordingSink& sink,
 }
 
 std::unique_ptr<display::Display> OpenDisplay(const XServer& server, display::Options options) {
+  options.backend = display::Backend::kX11;
   options.name = server.Name();
   return display::Open(options);
 }

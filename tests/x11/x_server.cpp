@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -24,10 +25,20 @@ extern char** environ;
 namespace x11test {
 namespace {
 
+// Without a compositor to find, so that the program takes the X display
+// even when the tests run on a Wayland desktop.
+bool Kept(std::string_view entry) {
+  for (const std::string_view name :
+       {"DISPLAY=", "WAYLAND_DISPLAY=", "WAYLAND_SOCKET=", "XDG_RUNTIME_DIR="}) {
+    if (entry.starts_with(name)) return false;
+  }
+  return true;
+}
+
 std::vector<std::string> EnvironmentWith(const std::string& display) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
-    if (std::string(*e).rfind("DISPLAY=", 0) != 0) env.emplace_back(*e);
+    if (Kept(*e)) env.emplace_back(*e);
   }
   if (!display.empty()) env.push_back("DISPLAY=" + display);
   return env;

@@ -28,9 +28,9 @@ struct CommandResult {
 class Child {
  public:
   Child() = default;
-  // Runs `argv` with DISPLAY set to `display` (unset if empty), its
-  // standard error to `errors`, the rest to /dev/null. It inherits the
-  // descriptors not marked close-on-exec.
+  // Runs `argv` with DISPLAY set to `display` (unset if empty) and no
+  // Wayland compositor to find, its standard error to `errors`, the rest
+  // to /dev/null. It inherits the descriptors not marked close-on-exec.
   Child(const std::vector<std::string>& argv, const std::string& display,
         const std::string& errors = "/dev/null");
   Child(Child&& other) noexcept;

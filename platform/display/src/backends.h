@@ -10,5 +10,9 @@ namespace display {
 std::unique_ptr<Display> OpenOffscreen(const Options& options);
 // Throws Error naming the display when it cannot be opened.
 std::unique_ptr<Display> OpenX11(const Options& options);
+std::unique_ptr<Display> OpenWayland(const Options& options);
+// Whether the environment names a compositor, or its default socket is
+// there: only then is Wayland tried first.
+bool WaylandOffered();
 
 }  // namespace display

@@ -11,11 +11,11 @@
 #include <string>
 #include <thread>
 
+#include "display/metrics.h"
+
 // Xlib waits for a server's answer for ever, and one that accepts and never
 // answers would hold the run for ever too.
 namespace display::x11 {
-
-inline constexpr std::chrono::seconds kSetUpDeadline{5};
 
 // While it lives, a thread of its own waits out `limit`; if the set-up has
 // not met the deadline by then, the sockets opened since it was made are

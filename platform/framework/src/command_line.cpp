@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "base/identity.h"
 #include "base/printable.h"
@@ -52,6 +53,21 @@ bool Size(std::string_view value, Config& config) {
   return true;
 }
 
+bool Backend(std::string_view value, Config& config) {
+  using display::Backend;
+  constexpr std::array<std::pair<std::string_view, Backend>, 4> kBackends = {{
+      {"auto", Backend::kAuto},
+      {"wayland", Backend::kWayland},
+      {"x11", Backend::kX11},
+      {"offscreen", Backend::kOffscreen},
+  }};
+  const auto found = std::find_if(kBackends.begin(), kBackends.end(),
+                                  [value](const auto& entry) { return entry.first == value; });
+  if (found == kBackends.end()) return false;
+  config.display.backend = found->second;
+  return true;
+}
+
 bool DisplayName(std::string_view value, Config& config) {
   if (value.empty()) return false;
   config.display.name = value;
@@ -71,7 +87,7 @@ bool GdiQuota(std::string_view value, Config& config) {
 }
 
 bool Offscreen(std::string_view, Config& config) {
-  config.display.offscreen = true;
+  config.display.backend = display::Backend::kOffscreen;
   return true;
 }
 
@@ -95,19 +111,22 @@ std::string Range(long long low, long long high) {
   return std::to_string(low) + " to " + std::to_string(high);
 }
 
-const std::array<Option, 10>& Options() {
-  static const std::array<Option, 10> options = {{
+const std::array<Option, 11>& Options() {
+  static const std::array<Option, 11> options = {{
       {"show", "STATE", "start normal, minimized or maximized", "normal, minimized or maximized",
        Show},
       {"dpi", "N",
        "logical resolution, " + Range(display::kMinDpi, display::kMaxDpi) +
            " (default: the display's)",
        "a whole number from " + Range(display::kMinDpi, display::kMaxDpi), Dpi},
-      {"size", "WxH", "client size in pixels, each " + Range(1, display::kLargestClient),
+      {"size", "WxH",
+       "client size in pixels, each " + Range(1, display::kLargestClient) + " (Wayland: logical)",
        "WxH, each from " + Range(1, display::kLargestClient), Size},
+      {"backend", "NAME", "wayland, x11, offscreen or auto (the default)",
+       "auto, wayland, x11 or offscreen", Backend},
       {"display", "NAME", "the X display (default: $DISPLAY)", "a non-empty display name",
        DisplayName},
-      {"offscreen", "", "draw on an in-memory screen; the run ends after start-up", "", Offscreen},
+      {"offscreen", "", "as --backend offscreen: the run ends after start-up", "", Offscreen},
       {"screenshot", "FILE", "save the client area as shown, as PNG; - is standard output",
        "a non-empty file name", Screenshot},
       {"trace", "", "print each platform call on standard error", "", Trace},

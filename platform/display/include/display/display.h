@@ -74,14 +74,18 @@ class Display {
   virtual bool Dispatch(EventSink& sink, bool wait) = 0;
 };
 
+// kAuto: Wayland where a compositor is offered and answers, else X11.
+enum class Backend { kAuto, kWayland, kX11, kOffscreen };
+
 struct Options {
-  bool offscreen = false;
+  Backend backend = Backend::kAuto;
   std::string name = {};  // X display; empty means $DISPLAY
   int dpi = 0;            // 0: the display's own, else 96
   Size size = {};         // the client size asked for; 0x0 means none
 };
 
-// Throws Error, naming the display, when it cannot be opened.
+// Throws Error, naming the display, when it cannot be opened: for kAuto,
+// the X display's, or the Wayland one's when there is no $DISPLAY.
 std::unique_ptr<Display> Open(const Options& options);
 
 }  // namespace display

@@ -1,17 +1,17 @@
-#include "warning.h"
+#include "base/warning.h"
 
 #include <cstdio>
 #include <string>
 
 #include "base/identity.h"
 
-namespace display::x11 {
+namespace base {
 
 void Warn(std::string_view what) {
   // One write, so that the line is not split by another's.
-  std::string line(base::kProgramName);
+  std::string line(kProgramName);
   line.append(": ").append(what).append("\n");
   std::fputs(line.c_str(), stderr);
 }
 
-}  // namespace display::x11
+}  // namespace base

@@ -1,0 +1,54 @@
+#include "buffers.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+namespace display::wayland {
+namespace {
+
+constexpr std::uint32_t kWhite = 0x00FFFFFF;
+
+}  // namespace
+
+Buffers::Buffers(wl_shm* shm, Size size) : shm_(shm), size_(size) {
+  slots_.push_back({std::make_unique<ShmBuffer>(shm, size), Rect{}});
+  const Surface pixels = slots_.front().buffer->Pixels();
+  for (int y = 0; y < pixels.height; ++y) std::fill_n(pixels.Row(y), pixels.width, kWhite);
+}
+
+Surface Buffers::Drawable() {
+  if (Current().Held()) {
+    const std::size_t next = Free();
+    CatchUp(slots_[next]);
+    current_ = next;
+  }
+  return Current().Pixels();
+}
+
+void Buffers::Drawn(const Rect& area) {
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    if (i != current_) slots_[i].stale = Union(slots_[i].stale, area);
+  }
+}
+
+// Rarely more than two: the compositor lets go of one as it takes the next.
+std::size_t Buffers::Free() {
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    if (i != current_ && !slots_[i].buffer->Held()) return i;
+  }
+  slots_.push_back({std::make_unique<ShmBuffer>(shm_, size_), Whole(size_)});
+  return slots_.size() - 1;
+}
+
+void Buffers::CatchUp(Slot& slot) {
+  const Rect area = std::exchange(slot.stale, Rect{});
+  if (area.Empty()) return;
+  const Surface from = Current().Pixels();
+  const Surface to = slot.buffer->Pixels();
+  for (int y = area.top; y < area.bottom; ++y) {
+    std::copy(from.Row(y) + area.left, from.Row(y) + area.right, to.Row(y) + area.left);
+  }
+}
+
+}  // namespace display::wayland

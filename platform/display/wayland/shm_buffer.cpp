@@ -1,0 +1,82 @@
+#include "shm_buffer.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "display/error.h"
+
+namespace display::wayland {
+namespace {
+
+// A descriptor closed when it goes: the pool keeps the memory alive.
+class MemoryFile {
+ public:
+  explicit MemoryFile(std::size_t bytes) : fd_(memfd_create("varnholt-buffer", MFD_CLOEXEC)) {
+    int result = -1;
+    if (fd_ >= 0) {
+      do {
+        result = ftruncate(fd_, static_cast<off_t>(bytes));
+      } while (result < 0 && errno == EINTR);
+    }
+    if (result < 0) {
+      if (fd_ >= 0) close(fd_);
+      fd_ = -1;
+    }
+  }
+  MemoryFile(const MemoryFile&) = delete;
+  MemoryFile& operator=(const MemoryFile&) = delete;
+  ~MemoryFile() {
+    if (fd_ >= 0) close(fd_);
+  }
+
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+const wl_buffer_listener ShmBuffer::kListener = {.release = &ShmBuffer::OnRelease};
+
+// A pool's size is a 32-bit signed count of bytes.
+ShmBuffer::ShmBuffer(wl_shm* shm, Size size)
+    : size_(size), bytes_(static_cast<std::size_t>(size.width) * 4 * size.height) {
+  if (bytes_ > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    throw Error("a " + std::to_string(size.width) + "x" + std::to_string(size.height) +
+                " window is larger than a Wayland buffer can be");
+  }
+  const MemoryFile file(bytes_);
+  if (file.Get() < 0) throw OutOfMemoryFor(size);
+  pixels_ = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_SHARED, file.Get(), 0);
+  if (pixels_ == MAP_FAILED) {
+    pixels_ = nullptr;
+    throw OutOfMemoryFor(size);
+  }
+  wl_shm_pool* pool = wl_shm_create_pool(shm, file.Get(), static_cast<std::int32_t>(bytes_));
+  buffer_.reset(wl_shm_pool_create_buffer(pool, 0, size.width, size.height, size.width * 4,
+                                          WL_SHM_FORMAT_XRGB8888));
+  // The buffer keeps the pool's memory for as long as it lives.
+  wl_shm_pool_destroy(pool);
+  wl_buffer_add_listener(buffer_.get(), &kListener, this);
+}
+
+ShmBuffer::~ShmBuffer() {
+  buffer_.reset();
+  if (pixels_ != nullptr) munmap(pixels_, bytes_);
+}
+
+Surface ShmBuffer::Pixels() const {
+  return {static_cast<std::uint32_t*>(pixels_), size_.width, size_.height, size_.width};
+}
+
+void ShmBuffer::OnRelease(void* self, wl_buffer*) {
+  static_cast<ShmBuffer*>(self)->held_ = false;
+}
+
+}  // namespace display::wayland

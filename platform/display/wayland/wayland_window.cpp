@@ -1,0 +1,199 @@
+#include "wayland_window.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+namespace display::wayland {
+namespace {
+
+// The top byte is padding to us, but a compositor's screenshot may take it
+// for alpha.
+void MarkOpaque(const Surface& pixels, const Rect& area) {
+  for (int y = area.top; y < area.bottom; ++y) {
+    std::uint32_t* row = pixels.Row(y);
+    for (int x = area.left; x < area.right; ++x) row[x] |= 0xFF000000u;
+  }
+}
+
+Size Times(Size logical, int scale) {
+  return {logical.width * scale, logical.height * scale};
+}
+
+// A side of 0 is ours to choose; a compositor may choose one side only.
+Size Chosen(Size asked, Size ours) {
+  return {asked.width > 0 ? asked.width : ours.width,
+          asked.height > 0 ? asked.height : ours.height};
+}
+
+}  // namespace
+
+const wl_surface_listener WaylandWindow::kSurfaceListener = {
+    .enter = &WaylandWindow::OnEnter,
+    .leave = &WaylandWindow::OnLeave,
+};
+
+const wl_callback_listener WaylandWindow::kFrameListener = {.done = &WaylandWindow::OnFrame};
+
+WaylandWindow::WaylandWindow(std::shared_ptr<Client> client, const WindowSpec& wanted)
+    : client_(std::move(client)),
+      caption_(wanted.caption),
+      surface_(wl_compositor_create_surface(connection().Compositor())),
+      logical_{std::max(wanted.client.width, 1), std::max(wanted.client.height, 1)},
+      scale_(client_->scale),
+      chosen_(logical_) {
+  buffers_ = Buffers(connection().Shm(), Times(logical_, scale_));
+  wl_surface_add_listener(surface_.get(), &kSurfaceListener, this);
+  client_->windows.push_back(this);
+}
+
+WaylandWindow::~WaylandWindow() {
+  std::erase(client_->windows, this);
+  frame_.reset();
+  toplevel_.reset();
+  buffers_ = Buffers();
+  surface_.reset();
+  connection().Flush();
+}
+
+// The first commit carries no buffer: it asks for the configure that the
+// first buffer answers. A maximised start is asked for before it.
+void WaylandWindow::Show(ShowState state) {
+  if (!toplevel_) {
+    toplevel_ = std::make_unique<Toplevel>(connection(), surface_.get(), caption_);
+    if (state == ShowState::kMaximized) toplevel_->SetMaximized(true);
+    wl_surface_commit(surface_.get());
+    if (state == ShowState::kMinimized) toplevel_->SetMinimized();
+  } else if (state == ShowState::kMinimized) {
+    toplevel_->SetMinimized();
+  } else {
+    toplevel_->SetMaximized(state == ShowState::kMaximized);
+  }
+  connection().Flush();
+}
+
+void WaylandWindow::Hide() {
+  if (!toplevel_) return;
+  wl_surface_attach(surface_.get(), nullptr, 0, 0);
+  wl_surface_commit(surface_.get());
+  frame_.reset();
+  toplevel_.reset();
+  configured_ = false;
+  acked_ = false;
+  entered_.clear();
+  connection().Flush();
+}
+
+// Paced by the frame callback, but for the answer to a configure, which the
+// compositor waits for even where it shows no frames.
+void WaylandWindow::Present(const Rect& area) {
+  const Rect clipped = Intersect(area, Whole(ClientSize()));
+  if (clipped.Empty()) return;
+  buffers_.Drawn(clipped);
+  damage_ = Union(damage_, clipped);
+  if (configured_ && (!frame_ || acked_)) Commit();
+}
+
+void WaylandWindow::Commit() {
+  wl_surface* surface = surface_.get();
+  ShmBuffer& buffer = buffers_.Current();
+  MarkOpaque(buffer.Pixels(), damage_);
+  wl_surface_attach(surface, buffer.Get(), 0, 0);
+  if (committedScale_ != scale_) wl_surface_set_buffer_scale(surface, scale_);
+  committedScale_ = scale_;
+  wl_surface_damage_buffer(surface, damage_.left, damage_.top, damage_.right - damage_.left,
+                           damage_.bottom - damage_.top);
+  frame_.reset(wl_surface_frame(surface));
+  wl_callback_add_listener(frame_.get(), &kFrameListener, this);
+  wl_surface_commit(surface);
+  buffer.Hold();
+  damage_ = {};
+  acked_ = false;
+  connection().Flush();
+}
+
+int WaylandWindow::Report(EventSink& sink) {
+  int delivered = 0;
+  if (toplevel_) {
+    if (const auto configure = toplevel_->TakeConfigure()) delivered += Apply(*configure, sink);
+  }
+  delivered += FollowScale(sink);
+  if (toplevel_ && toplevel_->TakeClose()) {
+    sink.CloseRequested(*this);
+    ++delivered;
+  }
+  return delivered;
+}
+
+// The first configure puts the window on the screen: it is shown, and
+// exposed whole, as it has shown nothing yet.
+int WaylandWindow::Apply(const Configure& configure, EventSink& sink) {
+  const bool first = !configured_;
+  if (first && configure.bounds && !client_->sizeAsked) {
+    chosen_ = {std::max(configure.bounds->width * 3 / 4, 1),
+               std::max(configure.bounds->height * 3 / 4, 1)};
+  }
+  toplevel_->Ack(configure.serial);
+  configured_ = true;
+  acked_ = true;
+  int delivered = 0;
+  const bool resized = Resize(Chosen(configure.size, chosen_), scale_);
+  if (resized) {
+    sink.Resized(*this, ClientSize());
+    ++delivered;
+  }
+  if (first) {
+    sink.Shown(*this);
+    sink.Exposed(*this, Whole(ClientSize()));
+    delivered += 2;
+  } else if (!resized) {
+    // Nothing to repaint: the same buffer answers.
+    wl_surface_commit(surface_.get());
+    acked_ = false;
+    connection().Flush();
+  }
+  return delivered;
+}
+
+// Drawn at the largest scale of the outputs it is on, so that it is sharp
+// on each; on none, it keeps the one it has.
+int WaylandWindow::FollowScale(EventSink& sink) {
+  int scale = 0;
+  for (const std::uint32_t name : entered_) {
+    scale = std::max(scale, client_->connection.outputs().ScaleOf(name).value_or(0));
+  }
+  if (scale == 0 || scale == scale_) return 0;
+  client_->scale = scale;
+  if (!Resize(logical_, scale)) return 0;
+  sink.Resized(*this, ClientSize());
+  return 1;
+}
+
+bool WaylandWindow::Resize(Size logical, int scale) {
+  const Size pixels = Times(logical, scale);
+  logical_ = logical;
+  scale_ = scale;
+  if (pixels == ClientSize()) return false;
+  // The old buffers stay until the new ones exist.
+  buffers_ = Buffers(connection().Shm(), pixels);
+  damage_ = {};
+  return true;
+}
+
+void WaylandWindow::OnEnter(void* self, wl_surface*, wl_output* output) {
+  auto& window = *static_cast<WaylandWindow*>(self);
+  if (const auto name = window.connection().outputs().NameOf(output)) window.entered_.insert(*name);
+}
+
+void WaylandWindow::OnLeave(void* self, wl_surface*, wl_output* output) {
+  auto& window = *static_cast<WaylandWindow*>(self);
+  if (const auto name = window.connection().outputs().NameOf(output)) window.entered_.erase(*name);
+}
+
+void WaylandWindow::OnFrame(void* self, wl_callback*, uint32_t) {
+  auto& window = *static_cast<WaylandWindow*>(self);
+  window.frame_.reset();
+  if (!window.damage_.Empty()) window.Commit();
+}
+
+}  // namespace display::wayland

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <wayland-client.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "buffers.h"
+#include "client.h"
+#include "display/display.h"
+#include "proxy.h"
+#include "toplevel.h"
+
+namespace display::wayland {
+
+// A toplevel whose buffers are its client area, `scale` device pixels to a
+// logical one, so that one device pixel is one pixel of the output.
+class WaylandWindow final : public Window {
+ public:
+  // Throws Error when there is no memory for its pixels.
+  WaylandWindow(std::shared_ptr<Client> client, const WindowSpec& wanted);
+  WaylandWindow(const WaylandWindow&) = delete;
+  WaylandWindow& operator=(const WaylandWindow&) = delete;
+  ~WaylandWindow() override;
+
+  Surface Pixels() override { return buffers_.Drawable(); }
+  Size ClientSize() const override { return buffers_.GetSize(); }
+  void Show(ShowState state) override;
+  void Hide() override;
+  void Present(const Rect& area) override;
+
+  // Tells `sink` what the last dispatch brought, the last configure only.
+  // Returns how many events it delivered.
+  int Report(EventSink& sink);
+
+ private:
+  static void OnEnter(void* self, wl_surface*, wl_output* output);
+  static void OnLeave(void* self, wl_surface*, wl_output* output);
+  static void OnFrame(void* self, wl_callback*, uint32_t);
+
+  static const wl_surface_listener kSurfaceListener;
+  static const wl_callback_listener kFrameListener;
+
+  Connection& connection() const { return client_->connection; }
+  int Apply(const Configure& configure, EventSink& sink);
+  int FollowScale(EventSink& sink);
+  // New buffers when the size in pixels changes; true if it did.
+  bool Resize(Size logical, int scale);
+  void Commit();
+
+  std::shared_ptr<Client> client_;
+  std::string caption_;
+  Proxy<wl_surface> surface_;
+  std::unique_ptr<Toplevel> toplevel_;  // while shown
+  Buffers buffers_;
+  Size logical_;
+  int scale_;
+  int committedScale_ = 1;
+  Size chosen_;                      // when the compositor leaves the size to us
+  std::set<std::uint32_t> entered_;  // the outputs it is on, by name
+  bool configured_ = false;          // since it was last shown
+  bool acked_ = false;               // a configure waits for its commit
+  Rect damage_;                      // presented, not yet committed
+  Proxy<wl_callback> frame_;
+};
+
+}  // namespace display::wayland
