@@ -34,12 +34,17 @@ work=$(mktemp -d)
 trap 'wl_stop; rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
 
-# One line per run: compositor name buffer_us hwm_kib.
+# One line per run: compositor name buffer_us hwm_kib. What the programs
+# say on every run (the demo's line on a window without frames) is shown
+# only when a run fails.
 measure() {
   local compositor=$1 name=$2 line
   # shellcheck disable=SC2086  # the commands are word lists
-  line=$("$timer" "$compositor" ${command[$name]}) ||
-    { echo "wayland_startup.sh: $name under $compositor: no first buffer" >&2; return 1; }
+  line=$("$timer" "$compositor" ${command[$name]} 2>"$work/stderr") || {
+    cat "$work/stderr" >&2
+    echo "wayland_startup.sh: $name under $compositor: no first buffer" >&2
+    return 1
+  }
   sed -E "s/.*buffer_us=([0-9]+) hwm_kib=([0-9]+).*/$compositor $name \1 \2/" <<<"$line"
 }
 

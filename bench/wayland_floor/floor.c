@@ -14,7 +14,7 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
-#include "xdg-shell-client-protocol.h"
+#include "xdg-shell-client.h"
 
 struct floor {
   struct wl_compositor* compositor;
