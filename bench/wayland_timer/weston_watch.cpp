@@ -44,17 +44,24 @@ WestonWatch::Logger WestonWatch::Start() {
 WestonWatch::WestonWatch() : WestonWatch(Start()) {}
 
 WestonWatch::WestonWatch(Logger logger) : Watch(logger.fd), logger_(logger.pid) {
-  // Its own first requests are logged once the subscription holds.
+  if (!Flowing()) {
+    kill(logger_, SIGTERM);
+    waitpid(logger_, nullptr, 0);
+    throw std::runtime_error("weston-debug proto logs nothing: is weston running with --debug?");
+  }
+}
+
+// Its own first requests are logged once the subscription holds.
+bool WestonWatch::Flowing() {
   std::string line;
   const std::int64_t end = Now() + 5'000'000'000;
   try {
     while (!Next(line)) {
-      if (Stream().Read(end) == 0) throw std::runtime_error("");
+      if (Stream().Read(end) == 0) return false;
     }
-  } catch (const std::runtime_error&) {
-    kill(logger_, SIGTERM);
-    waitpid(logger_, nullptr, 0);
-    throw std::runtime_error("weston-debug proto logs nothing: is weston running with --debug?");
+    return true;
+  } catch (const std::runtime_error&) {  // it ended, as it does without --debug
+    return false;
   }
 }
 

@@ -33,6 +33,7 @@ class WestonWatch : public Watch {
   };
   explicit WestonWatch(Logger logger);
   static Logger Start();
+  bool Flowing();
 
   pid_t logger_;
 };
