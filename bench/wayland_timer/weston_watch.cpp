@@ -27,6 +27,8 @@ WestonWatch::Logger WestonWatch::Start() {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
+  // What it has to say the timer's one line says.
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   char name[] = "weston-debug";
   char scope[] = "proto";
   char* argv[] = {name, scope, nullptr};
