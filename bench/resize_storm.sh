@@ -32,7 +32,7 @@ x_start --screen 1280x1024x24 --openbox --log "$work/x.log"
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 client_size() { xwininfo -id "$1" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}'; }
 
-"$demo" --size 640x480 --show normal --trace 2>"$work/trace" &
+"$demo" --backend x11 --size 640x480 --show normal --trace 2>"$work/trace" &
 pids+=($!)
 window=$(timeout 5 xdotool search --sync --onlyvisible --name '^Varnholt demo$' | head -1) ||
   { echo "resize_storm.sh: the window did not appear" >&2; exit 1; }

@@ -14,7 +14,7 @@ source "$here/../scripts/lib/x_session.sh"
 timer=$build/bench/varnholt-damage-timer
 declare -A command=(
   [floor]="$build/bench/varnholt-floor"
-  [demo]="$build/varnholt-demo --size 768x576 --show normal"
+  [demo]="$build/varnholt-demo --backend x11 --size 768x576 --show normal"
   [xlogo]="xlogo -geometry 768x576"
 )
 order=(floor demo xlogo)

@@ -5,8 +5,9 @@
 # machine, the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, memcheck on real runs, the drawing fuzzer for a
 # minute, and the benchmarks once as a smoke test. The X11 tests start their
-# own Xvfb and window manager, the Wayland tests their own headless weston
-# and sway (sway as uid 65534, with nothing of root's to read).
+# own Xvfb and window manager, the Wayland tests and the Wayland start-up
+# benchmark their own headless weston and sway (sway as uid 65534, with
+# nothing of root's to read).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -64,5 +65,6 @@ fuzz/run.sh build/fuzz "$fuzz_seconds"
 
 echo "== benchmarks, once"
 build/release/bench/varnholt-bench --benchmark_min_time=0.01 >/dev/null
+bench/wayland_startup.sh build/release 1 >/dev/null
 
 echo "test.sh: all passed"
