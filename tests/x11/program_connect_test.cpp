@@ -48,7 +48,7 @@ TEST_F(X11Program, EndsWithOneLineWhenTheServerStallsOrRefusesTheSetUp) {
 TEST_F(X11Program, EndsWithOneLineWhenTheServerFallsSilentAfterItsSetUp) {
   XServer server;
   Relay relay(server.Name(), 0ms, /*thenSilent=*/true);
-  Child program({VARNHOLT_DEMO}, relay.Name(), folder_ / "stderr");
+  Child program({VARNHOLT_DEMO}, OnlyX(relay.Name()), folder_ / "stderr");
   EXPECT_EQ(program.Exit(8s), 1) << "ends within the deadline";
   EXPECT_EQ(ErrorText(),
             "varnholt-demo: display '" + relay.Name() +
@@ -59,7 +59,7 @@ TEST_F(X11Program, RunsOnAServerThatIsSlowButAnswers) {
   XServer server;
   Relay relay(server.Name(), 3s, /*thenSilent=*/false);
   const std::filesystem::path shot = folder_ / "shot.png";
-  Child program({VARNHOLT_DEMO, "--screenshot", shot}, relay.Name(), folder_ / "stderr");
+  Child program({VARNHOLT_DEMO, "--screenshot", shot}, OnlyX(relay.Name()), folder_ / "stderr");
   for (int i = 0; i < 150 && !std::filesystem::exists(shot); ++i) {
     std::this_thread::sleep_for(100ms);
   }
