@@ -246,13 +246,14 @@ class Screenshots : public ::testing::Test {
 };
 
 // The paint in UpdateWindow comes before the display has shown the window,
-// which a window manager may yet resize: the paint after it is the one. A
-// minimised window may never be shown: its first paint is the one.
+// which may yet resize it: it is the one only if the window is shown at its
+// size, else the paint after. A minimised window may never be shown: its
+// first paint is the one. Offscreen, a maximised window grows to the screen.
 TEST_F(Screenshots, AreOfTheFirstPaintOnceTheDisplayShowsTheWindow) {
   const struct {
     int show;
     std::uint32_t paint;
-  } cases[] = {{SW_SHOWNORMAL, 2}, {SW_SHOWMAXIMIZED, 2}, {SW_SHOWMINIMIZED, 1}};
+  } cases[] = {{SW_SHOWNORMAL, 1}, {SW_SHOWMAXIMIZED, 2}, {SW_SHOWMINIMIZED, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.show);
     Fresh();
@@ -272,7 +273,7 @@ TEST_F(Screenshots, AreOfTheFirstWindowOnly) {
   Start(second, SW_SHOWNORMAL);
   EXPECT_EQ(PaintTaken(first), 0u);
   Start(first, SW_SHOWNORMAL);
-  EXPECT_EQ(PaintTaken(first), 4u) << "the first paint of the first window once shown";
+  EXPECT_EQ(PaintTaken(first), 3u) << "the first window's paint, shown at its size";
 }
 
 // A run that ends without its screenshot must not look like one that wrote

@@ -158,14 +158,12 @@ int WaylandWindow::Apply(const Configure& configure, EventSink& sink) {
 
 // A compositor puts a surface on an output once it shows it, at the size it
 // settled on: a tiling one chooses that only when the first buffer maps the
-// window, and configures it again before it enters an output. What was
-// painted before may be of another size, so the window is painted afresh.
+// window, and configures it again before it enters an output.
 int WaylandWindow::ReportShown(EventSink& sink) {
   if (shown_ || !configured_ || entered_.empty()) return 0;
   shown_ = true;
   sink.Shown(*this);
-  sink.Exposed(*this, Whole(ClientSize()));
-  return 2;
+  return 1;
 }
 
 // Drawn at the largest scale of the outputs it is on, so that it is sharp

@@ -29,7 +29,7 @@ class Translator final : public display::EventSink {
 
   void Shown(display::Window& onDisplay) override {
     if (WindowRecord* window = FindByDisplayWindow(onDisplay)) {
-      CurrentDesktop()->screenshot.Shown(window->handle);
+      CurrentDesktop()->screenshot.Shown(window->handle, onDisplay, !window->update.Empty());
     }
   }
 

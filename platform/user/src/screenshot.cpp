@@ -11,8 +11,15 @@ void Screenshot::Made(HWND hwnd) {
   if (!window_) window_ = hwnd;
 }
 
-void Screenshot::Shown(HWND hwnd) {
-  if (hwnd == window_) due_ = true;
+// Painting again only for the picture would cost a second buffer where the
+// display still holds the first.
+void Screenshot::Shown(HWND hwnd, display::Window& onDisplay, bool invalid) {
+  if (!Owed(hwnd)) return;
+  if (!invalid && painted_ == onDisplay.ClientSize()) {
+    Take(onDisplay);
+  } else {
+    due_ = true;
+  }
 }
 
 void Screenshot::Minimized(HWND hwnd) {
@@ -20,7 +27,15 @@ void Screenshot::Minimized(HWND hwnd) {
 }
 
 void Screenshot::Painted(HWND hwnd, display::Window& onDisplay) {
-  if (!due_ || !Owed(hwnd)) return;
+  if (!Owed(hwnd)) return;
+  if (due_) {
+    Take(onDisplay);
+  } else {
+    painted_ = onDisplay.ClientSize();
+  }
+}
+
+void Screenshot::Take(display::Window& onDisplay) {
   try {
     display::WritePng(onDisplay.Pixels(), std::exchange(path_, {}));
   } catch (const display::Error& error) {

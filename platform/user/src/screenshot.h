@@ -9,9 +9,10 @@
 namespace user {
 
 // The run's screenshot: the first window's client area as a PNG, as the
-// screen shows it. That is the first paint to end once the display has shown
-// the window at its size; a paint before it may be of a size the window
-// manager then changes. A minimised window may never be shown, so its first
+// screen shows it. That is its last paint when the display shows the window
+// at that paint's size with nothing invalid since, else the first paint to
+// end after that; a paint before may be of a size the window manager then
+// changes. A minimised window may never be shown, so its first
 // paint is the one. A paint ends inside the program's own code, which a
 // failure must not unwind, so a failure waits there for the queue.
 class Screenshot {
@@ -20,8 +21,9 @@ class Screenshot {
 
   // A window was made; the first one made is the one to take.
   void Made(HWND hwnd);
-  // The display shows `hwnd` at its client size.
-  void Shown(HWND hwnd);
+  // The display shows `hwnd`, as `onDisplay`, at its client size;
+  // `invalid` says whether part of it waits to be painted.
+  void Shown(HWND hwnd, display::Window& onDisplay, bool invalid);
   // `hwnd` is being minimised, so the display may never show it.
   void Minimized(HWND hwnd);
   // `hwnd` has ended a paint, which `onDisplay` now shows.
@@ -34,10 +36,12 @@ class Screenshot {
 
  private:
   bool Owed(HWND hwnd) const { return !path_.empty() && hwnd == window_; }
+  void Take(display::Window& onDisplay);
 
   std::string path_;  // empty once written, or when none is wanted
   HWND window_;
-  bool due_ = false;  // the next paint of window_ is the one
+  bool due_ = false;                      // the next paint of window_ is the one
+  std::optional<display::Size> painted_;  // the size of window_'s last paint
   std::optional<display::Error> failure_;
 };
 
