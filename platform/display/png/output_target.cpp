@@ -1,9 +1,10 @@
 #include "output_target.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
+#include <climits>
 #include <stdexcept>
 #include <system_error>
 
@@ -18,16 +19,30 @@ std::system_error Failure(int error) {
   return std::system_error(error, std::generic_category());
 }
 
+// Where the link `name` points, as a path from where `name` is looked up:
+// a relative target is relative to the link's directory.
+std::string Followed(const std::string& name) {
+  char target[PATH_MAX];
+  const ssize_t length = ::readlink(name.c_str(), target, sizeof target);
+  if (length < 0) throw Failure(errno);
+  if (static_cast<std::size_t>(length) == sizeof target) throw Failure(ENAMETOOLONG);
+  const std::string to(target, static_cast<std::size_t>(length));
+  const std::size_t slash = name.rfind('/');
+  if (to.starts_with('/') || slash == std::string::npos) return to;
+  return name.substr(0, slash + 1) + to;
+}
+
 // `path` with the symbolic links in its last component followed, as far as
-// the chain goes: the name at which a file is, or would be made. A link's
-// target is relative to the link's directory, which the kernel resolves.
+// the chain goes: the name at which a file is, or would be made. The code
+// is plain POSIX: the file-system library would bring a mebibyte of locale
+// code into every start-up.
 std::string LastName(const std::string& path) {
-  std::filesystem::path name = path;
+  std::string name = path;
   for (int links = 0;; ++links) {
     struct stat status {};
     if (::lstat(name.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return name;
     if (links == kMostLinks) throw Failure(ELOOP);
-    name = name.parent_path() / std::filesystem::read_symlink(name);
+    name = Followed(name);
   }
 }
 
