@@ -219,16 +219,28 @@ wl_scene() {
   XDG_RUNTIME_DIR=$wl_dir WAYLAND_DISPLAY=$socket weston-debug scene-graph 2>/dev/null
 }
 
+# Whether the scene's view of that description is on an output: weston
+# lists a view as soon as the shell makes it, before its first buffer
+# gives it a size and a place.
+wl_on_output() {  # scene, description
+  local block=${1#*"$2"}
+  [[ $block != "$1" ]] || return 1
+  block=${block%%View *}
+  block=${block%%Layer *}
+  [[ $block == *"outputs: "* ]]
+}
+
 # The desktop shell is a client of weston's own: until it has drawn, a
-# window would land on an output with nothing under it.
+# window would land on an output with nothing under it, or beside a panel
+# that takes its room only later.
 wl_weston_ready() {
   local scene
   [[ -S $wl_dir/$socket ]] || return 1
   scene=$(wl_scene) || return 1
   [[ $scene == *"Output 0"* ]] || return 1
   [[ $shell == desktop-shell.so ]] || return 0
-  [[ $scene == *"background for output"* ]] || return 1
-  [[ $panel == no || $scene == *"panel for output"* ]]
+  wl_on_output "$scene" "background for output" || return 1
+  [[ $panel == no ]] || wl_on_output "$scene" "panel for output"
 }
 
 wl_start_weston() {

@@ -142,6 +142,34 @@ TEST_F(WaylandProgram, RepaintsAtTheScaleOfEachOutputItMovesTo) {
   EXPECT_EQ(ErrorText(), "");
 }
 
+// The program's own screenshot is what the output the window first appears
+// on shows: its pixels and resolution, whatever scale the other output has.
+TEST_F(WaylandProgram, TakesItsScreenshotAtTheScaleOfTheOutputItAppearsOn) {
+  const display::Size output{640, 480};
+  struct Case {
+    int scale;  // of the output the window appears on, the first
+    int other;
+  } cases[] = {{1, 2}, {2, 1}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("at scale " + std::to_string(c.scale) + " beside " + std::to_string(c.other));
+    Compositor sway(
+        {.kind = Kind::kSway, .output = output, .scale = c.scale, .secondScale = c.other});
+    const std::string shot = folder_ / ("shot-" + std::to_string(++n) + ".png");
+    Child program = Start(sway, {"--screenshot", shot});
+    const std::optional<SwayWindow> window = Window(sway);
+    ASSERT_TRUE(window);
+    ASSERT_LE(window->client.right, output.width) << "on the first output";
+    const display::Size device = Scaled(SizeOf(window->client), c.scale);
+    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(shot); }));
+    const PngImage picture = ReadPng(shot);
+    EXPECT_EQ((display::Size{picture.width, picture.height}), device);
+    EXPECT_EQ(picture.pixels, OffscreenPicture(SizeAndDpi(device, DpiAt(c.scale))))
+        << testing::PrintToString(device) << " at " << DpiAt(c.scale) << " dpi";
+    EXPECT_EQ(ErrorText(), "");
+  }
+}
+
 TEST_F(WaylandProgram, EndsWith0WhenSwayClosesTheWindow) {
   Compositor sway({.kind = Kind::kSway});
   Child program = Start(sway, {});

@@ -167,14 +167,8 @@ TEST_F(WaylandProgram, MaximisedFillsTheWorkArea) {
   for (const Case& c : cases) {
     SCOPED_TRACE("scale " + std::to_string(c.scale));
     Compositor weston({.output = c.output, .scale = c.scale});
-    // The panel's view may be there a moment before its size.
-    Scene before;
-    std::optional<View> panel;
-    EXPECT_TRUE(Eventually([&] {
-      before = WestonScene(weston);
-      panel = Panel(before);
-      return panel && !panel->area.Empty();
-    }));
+    const Scene before = WestonScene(weston);
+    const std::optional<View> panel = Panel(before);
     ASSERT_TRUE(panel);
     const display::Rect work{before.output.left, panel->area.bottom, before.output.right,
                              before.output.bottom};

@@ -80,6 +80,7 @@ void WaylandWindow::Hide() {
   toplevel_.reset();
   configured_ = false;
   acked_ = false;
+  shown_ = false;
   entered_.clear();
   connection().Flush();
 }
@@ -118,6 +119,7 @@ int WaylandWindow::Report(EventSink& sink) {
     if (const auto configure = toplevel_->TakeConfigure()) delivered += Apply(*configure, sink);
   }
   delivered += FollowScale(sink);
+  delivered += ReportShown(sink);
   // A configure's answer, still to come, commits for the frame too.
   if (toplevel_ && toplevel_->TakeCommit() && !acked_) wl_surface_commit(surface_.get());
   if (toplevel_ && toplevel_->TakeClose()) {
@@ -127,8 +129,8 @@ int WaylandWindow::Report(EventSink& sink) {
   return delivered;
 }
 
-// The first configure puts the window on the screen: it is shown, and
-// exposed whole, as it has shown nothing yet.
+// The first configure asks for a buffer, exposed whole, as nothing is
+// drawn yet; the compositor maps the window when it gets one.
 int WaylandWindow::Apply(const Configure& configure, EventSink& sink) {
   const bool first = !configured_;
   if (first && configure.bounds && !client_->sizeAsked) {
@@ -145,9 +147,8 @@ int WaylandWindow::Apply(const Configure& configure, EventSink& sink) {
     ++delivered;
   }
   if (first) {
-    sink.Shown(*this);
     sink.Exposed(*this, Whole(ClientSize()));
-    delivered += 2;
+    ++delivered;
   } else if (!resized) {
     // Nothing to repaint: the same buffer answers.
     wl_surface_commit(surface_.get());
@@ -155,6 +156,18 @@ int WaylandWindow::Apply(const Configure& configure, EventSink& sink) {
     connection().Flush();
   }
   return delivered;
+}
+
+// A compositor puts a surface on an output once it shows it, at the size it
+// settled on: a tiling one chooses that only when the first buffer maps the
+// window, and configures it again before it enters an output. What was
+// painted before may be of another size, so the window is painted afresh.
+int WaylandWindow::ReportShown(EventSink& sink) {
+  if (shown_ || !configured_ || entered_.empty()) return 0;
+  shown_ = true;
+  sink.Shown(*this);
+  sink.Exposed(*this, Whole(ClientSize()));
+  return 2;
 }
 
 // Drawn at the largest scale of the outputs it is on, so that it is sharp

@@ -46,6 +46,7 @@ class WaylandWindow final : public Window {
   Connection& connection() const { return client_->connection; }
   int Apply(const Configure& configure, EventSink& sink);
   int FollowScale(EventSink& sink);
+  int ReportShown(EventSink& sink);
   // New buffers when the size in pixels changes; true if it did.
   bool Resize(Size logical, int scale);
   void Commit();
@@ -62,6 +63,7 @@ class WaylandWindow final : public Window {
   std::set<std::uint32_t> entered_;  // the outputs it is on, by name
   bool configured_ = false;          // since it was last shown
   bool acked_ = false;               // a configure waits for its commit
+  bool shown_ = false;               // reported since it was last shown
   Rect damage_;                      // presented, not yet committed
   Proxy<wl_callback> frame_;
 };
