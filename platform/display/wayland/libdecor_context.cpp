@@ -98,3 +98,17 @@ void Libdecor::ThrowIfFailed() const {
 }
 
 }  // namespace display::wayland
+
+#if defined(__SANITIZE_ADDRESS__)
+// pango loads fontconfig's configuration for libdecor's plugin, in a
+// thread of its own, and never frees it: not ours to free, nor to report.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+// The run's one line stays its only one.
+extern "C" const char* __lsan_default_options();
+extern "C" const char* __lsan_default_options() {
+  return "print_suppressions=0";
+}
+#endif
