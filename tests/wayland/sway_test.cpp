@@ -68,7 +68,7 @@ TEST_F(WaylandProgram, TakesServerSideDecorationsFromSway) {
   EXPECT_GT(buffers, 0);
   EXPECT_TRUE(ofTheWindow) << "no buffer of " << testing::PrintToString(size);
   const std::string maps = ReadFile("/proc/" + std::to_string(program.Pid()) + "/maps");
-  EXPECT_EQ(maps.find("libdecor"), std::string::npos);
+  EXPECT_EQ(maps.find("/libdecor-0.so"), std::string::npos);
   EXPECT_EQ(ErrorText(), "");
 }
 

@@ -12,14 +12,36 @@
 #include "expectations.h"
 #include "png_reader.h"
 #include "program_run.h"
+#include "read_file.h"
 #include "screen.h"
 
 // The program under headless weston, whose desktop shell offers no
-// server-side decorations: what it shows, at which size and resolution.
+// server-side decorations, so that libdecor's plugin draws the frame: what
+// it shows, at which size and resolution.
 namespace wltest {
 namespace {
 
 using namespace std::chrono_literals;
+
+// `pixels`, `size` row by row, less `edge` pixels on each side.
+std::vector<std::uint32_t> Inside(const std::vector<std::uint32_t>& pixels, display::Size size,
+                                  int edge) {
+  if (pixels.size() != static_cast<std::size_t>(size.width) * size.height) return {};
+  std::vector<std::uint32_t> inside;
+  for (int y = edge; y < size.height - edge; ++y) {
+    const auto row = pixels.begin() + static_cast<std::ptrdiff_t>(y) * size.width;
+    inside.insert(inside.end(), row + edge, row + size.width - edge);
+  }
+  return inside;
+}
+
+// Above scale 1, the shadow libdecor's plugin lays over a floating window
+// has its hole rounded in by one physical pixel: the client area's outer
+// ring of pixels is the frame's on the screen, as the compositor draws
+// the shadow over it.
+int ShadowOverlap(int scale) {
+  return scale > 1 ? 1 : 0;
+}
 
 // The program's top-level view, once weston shows it.
 std::optional<View> Window(const Compositor& weston, const Child& program) {
@@ -32,12 +54,14 @@ std::optional<View> Window(const Compositor& weston, const Child& program) {
 }
 
 // The client area on the screen, taken afresh each time: the view may
-// still move or grow.
+// still move or grow. `expected` is `size` in device pixels; `edge` of
+// them on each side are left out.
 bool ShowsPicture(const Compositor& weston, const std::filesystem::path& folder,
-                  const std::vector<std::uint32_t>& expected) {
+                  const std::vector<std::uint32_t>& expected, display::Size size, int edge = 0) {
+  const std::vector<std::uint32_t> inside = Inside(expected, size, edge);
   return Eventually([&] {
     const auto view = Toplevel(WestonScene(weston), kTitle, kAppId);
-    return view && ScreenPixels(weston, folder, view->area) == expected;
+    return view && Inside(ScreenPixels(weston, folder, view->area), size, edge) == inside;
   });
 }
 
@@ -122,7 +146,7 @@ TEST_F(WaylandProgram, ShowsTheOffscreenPictureAtItsSizeAndResolution) {
       return now && SizeOf(now->area) == logical;
     })) << "logical size "
         << testing::PrintToString(SizeOf(view->area));
-    EXPECT_TRUE(ShowsPicture(weston, folder_, expected));
+    EXPECT_TRUE(ShowsPicture(weston, folder_, expected, device, ShadowOverlap(c.scale)));
     ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(shot); }));
     const PngImage picture = ReadPng(shot);
     EXPECT_EQ((display::Size{picture.width, picture.height}), device);
@@ -169,10 +193,82 @@ TEST_F(WaylandProgram, MaximisedFillsTheWorkArea) {
     const display::Size device = Scaled(SizeOf(client->area), c.scale);
     const std::vector<std::uint32_t> expected =
         OffscreenPicture(SizeAndDpi(device, DpiAt(c.scale)));
-    EXPECT_TRUE(ShowsPicture(weston, folder_, expected));
+    // Maximised, the frame is a title bar alone, with no shadow.
+    EXPECT_TRUE(ShowsPicture(weston, folder_, expected, device));
     ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(shot); }));
     EXPECT_EQ(ReadPng(shot).pixels, expected);
     EXPECT_EQ(ErrorText(), "");
+  }
+}
+
+// The program's views, its client area with whatever is drawn around it.
+struct Views {
+  display::Rect all;
+  int subsurfaces = 0;
+};
+
+Views ViewsOf(const Scene& scene, const Child& program) {
+  Views views;
+  for (const View& view : scene.views) {
+    if (view.pid != program.Pid()) continue;
+    views.all = display::Union(views.all, view.area);
+    if (view.role == "wl_subsurface") ++views.subsurfaces;
+  }
+  return views;
+}
+
+// Where the compositor draws no frames, libdecor's plugin draws one in
+// subsurfaces of its own, a title bar above the client area, whose pixels
+// it leaves alone. Without a plugin, libdecor is let go: the window opens
+// bare, and one line says so.
+TEST_F(WaylandProgram, WearsLibdecorsFrameOrOpensBareWithOneLine) {
+  const std::filesystem::path noPlugins = folder_ / "no-plugins";
+  ASSERT_TRUE(std::filesystem::create_directory(noPlugins));
+  const std::string bare = "LIBDECOR_PLUGIN_DIR=" + noPlugins.string();
+  struct Case {
+    const char* how;
+    int scale;
+    std::vector<std::string> environment;
+    bool framed;
+  } cases[] = {
+      {"libdecor's plugin at scale 1", 1, {}, true},
+      {"libdecor's plugin at scale 2", 2, {}, true},
+      {"no plugin at scale 1", 1, {bare}, false},
+      {"no plugin at scale 2", 2, {bare}, false},
+  };
+  const display::Size logical{320, 240};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Compositor weston({.output = {640, 480}, .scale = c.scale});
+    const display::Size device = Scaled(logical, c.scale);
+    const std::vector<std::uint32_t> expected =
+        OffscreenPicture(SizeAndDpi(device, DpiAt(c.scale)));
+    Child program = Start(weston, {"--size", "320x240"}, c.environment);
+    ASSERT_TRUE(Window(weston, program));
+    std::optional<View> client;
+    Views views;
+    const bool settled = Eventually([&] {
+      const Scene scene = WestonScene(weston);
+      client = Toplevel(scene, kTitle, kAppId);
+      views = ViewsOf(scene, program);
+      return client && SizeOf(client->area) == logical && (views.subsurfaces > 0) == c.framed;
+    });
+    ASSERT_TRUE(client);
+    EXPECT_TRUE(settled) << views.subsurfaces << " subsurfaces";
+    const std::string maps = ReadFile("/proc/" + std::to_string(program.Pid()) + "/maps");
+    if (c.framed) {
+      EXPECT_LT(views.all.top, client->area.top) << "no title bar";
+      EXPECT_EQ(display::Intersect(views.all, client->area), client->area);
+      EXPECT_NE(maps.find("/libdecor-0.so"), std::string::npos);
+      EXPECT_EQ(ErrorText(), "");
+    } else {
+      EXPECT_EQ(views.all, client->area);
+      EXPECT_EQ(maps.find("/libdecor-0.so"), std::string::npos) << "libdecor kept";
+      ExpectOneLine(ErrorText(), "'" + weston.Socket() + "'");
+      EXPECT_NE(ErrorText().find("libdecor"), std::string::npos) << ErrorText();
+    }
+    EXPECT_TRUE(
+        ShowsPicture(weston, folder_, expected, device, c.framed ? ShadowOverlap(c.scale) : 0));
   }
 }
 

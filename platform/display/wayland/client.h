@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "connection.h"
 #include "display/display.h"
+#include "libdecor_context.h"
 
 namespace display::wayland {
 
@@ -12,15 +14,21 @@ class WaylandWindow;
 // Our side of one compositor, shared by the display and its windows, which
 // may outlive it.
 struct Client {
-  explicit Client(const Options& options)
-      : sizeAsked(options.size.width > 0 && options.size.height > 0),
-        scale(connection.outputs().LargestScale()) {}
+  // Where the compositor draws no frames and libdecor cannot either, says
+  // so in one line.
+  explicit Client(const Options& options);
 
   Connection connection;
   bool sizeAsked;  // --size: the bounds a compositor suggests do not count
   // The scale the windows are drawn at, which the resolution follows.
   int scale;
   std::vector<WaylandWindow*> windows;  // alive, oldest first
+  // Where the compositor draws no frames: libdecor, if it can.
+  std::unique_ptr<Libdecor> libdecor;
 };
+
+// Runs the handlers of what has been read. Throws Error when the
+// connection has failed.
+void DispatchPending(Client& client);
 
 }  // namespace display::wayland

@@ -66,9 +66,10 @@ const xdg_wm_base_listener Connection::kWmBaseListener = {
 
 // The deadline covers the first round trips as well as the connect, so that
 // a compositor that accepts and then falls silent cannot hold the run.
-Connection::Connection() : name_(base::Printable(SocketName())) {
+Connection::Connection()
+    : name_(base::Printable(SocketName())),
+      setUpDeadline_(std::chrono::steady_clock::now() + kSetUpDeadline) {
   CaptureLibraryLog();
-  const auto deadline = std::chrono::steady_clock::now() + kSetUpDeadline;
   errno = 0;
   display_.reset(wl_display_connect(nullptr));
   if (!display_) {
@@ -77,12 +78,12 @@ Connection::Connection() : name_(base::Printable(SocketName())) {
   }
   registry_.reset(wl_display_get_registry(Get()));
   wl_registry_add_listener(registry_.get(), &kRegistryListener, this);
-  RoundTrip(deadline);
+  RoundTrip(setUpDeadline_);
   Require(compositor_.get(), "wl_compositor", kCompositorVersion);
   Require(shm_.get(), "wl_shm", 1);
   Require(wmBase_.get(), "xdg_wm_base", 1);
   outputs_.Describe(outputManager_.get());
-  RoundTrip(deadline);  // the outputs' scales and sizes
+  RoundTrip(setUpDeadline_);  // the outputs' scales and sizes
 }
 
 Connection::~Connection() {

@@ -52,6 +52,12 @@ class Connection {
   // Throws Error, one line, when the compositor is gone or has reported a
   // protocol error.
   void ThrowIfFailed() const;
+  // Waits for the compositor to have handled everything sent so far; past
+  // `deadline`, throws Error.
+  void RoundTrip(std::chrono::steady_clock::time_point deadline);
+  // What set-up, the first round trips and whatever else starts with the
+  // connection, must be done by.
+  std::chrono::steady_clock::time_point SetUpDeadline() const { return setUpDeadline_; }
 
  private:
   static void OnGlobal(void* self, wl_registry* registry, uint32_t name, const char* interface,
@@ -59,14 +65,13 @@ class Connection {
   static void OnGlobalRemove(void* self, wl_registry* registry, uint32_t name);
   static void OnPing(void* self, xdg_wm_base* base, uint32_t serial);
 
-  // Waits for the compositor to have handled everything sent so far.
-  void RoundTrip(std::chrono::steady_clock::time_point deadline);
   void Require(const void* global, const char* interface, std::uint32_t version) const;
 
   static const wl_registry_listener kRegistryListener;
   static const xdg_wm_base_listener kWmBaseListener;
 
   std::string name_;  // printable
+  std::chrono::steady_clock::time_point setUpDeadline_;
   Proxy<wl_display> display_;
   Proxy<wl_registry> registry_;
   Proxy<wl_compositor> compositor_;

@@ -1,7 +1,5 @@
 #include "decorations.h"
 
-#include "base/warning.h"
-
 namespace display::wayland {
 
 Decorations::Decorations(const Connection& connection, xdg_toplevel* toplevel) {
@@ -10,12 +8,6 @@ Decorations::Decorations(const Connection& connection, xdg_toplevel* toplevel) {
     zxdg_toplevel_decoration_v1_set_mode(server_.get(),
                                          ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
   }
-}
-
-void WarnIfBare(const Connection& connection) {
-  if (connection.DecorationManager() != nullptr) return;
-  base::Warn("Wayland display '" + connection.Name() +
-             "' draws no window frames: the window has none");
 }
 
 }  // namespace display::wayland

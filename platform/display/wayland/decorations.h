@@ -7,8 +7,8 @@
 
 namespace display::wayland {
 
-// The frame around a toplevel: the compositor's own where it offers one,
-// else none.
+// The frame around our own toplevel: the compositor's, where it offers
+// one (else libdecor's toplevel is used, where there is libdecor).
 class Decorations {
  public:
   Decorations(const Connection& connection, xdg_toplevel* toplevel);
@@ -16,8 +16,5 @@ class Decorations {
  private:
   Proxy<zxdg_toplevel_decoration_v1> server_;
 };
-
-// One line, before any window, when the windows will have no frame.
-void WarnIfBare(const Connection& connection);
 
 }  // namespace display::wayland

@@ -16,7 +16,7 @@ bool WaylandDisplay::Dispatch(EventSink& sink, bool wait) {
   connection.ThrowIfFailed();
   for (;;) {
     connection.Read(std::chrono::milliseconds(wait ? -1 : 0));
-    connection.DispatchPending();
+    DispatchPending(*client_);
     const int delivered = Report(sink);
     connection.Flush();
     if (!wait || delivered > 0) return delivered > 0;

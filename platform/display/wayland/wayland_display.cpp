@@ -7,7 +7,6 @@
 #include <string>
 
 #include "backends.h"
-#include "decorations.h"
 #include "display/metrics.h"
 #include "wayland_window.h"
 
@@ -36,9 +35,7 @@ constexpr Size kNoOutput{1024, 768};
 }  // namespace
 
 WaylandDisplay::WaylandDisplay(const Options& options)
-    : client_(std::make_shared<Client>(options)), dpi_(options.dpi) {
-  WarnIfBare(client_->connection);
-}
+    : client_(std::make_shared<Client>(options)), dpi_(options.dpi) {}
 
 int WaylandDisplay::Dpi() const {
   return dpi_ != 0 ? dpi_ : kDefaultDpi * client_->scale;

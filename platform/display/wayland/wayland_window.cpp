@@ -60,9 +60,9 @@ WaylandWindow::~WaylandWindow() {
 // first buffer answers. A maximised start is asked for before it.
 void WaylandWindow::Show(ShowState state) {
   if (!toplevel_) {
-    toplevel_ = std::make_unique<Toplevel>(connection(), surface_.get(), caption_);
+    toplevel_ = NewRole(*client_, surface_.get(), caption_, chosen_);
     if (state == ShowState::kMaximized) toplevel_->SetMaximized(true);
-    wl_surface_commit(surface_.get());
+    toplevel_->Map();
     if (state == ShowState::kMinimized) toplevel_->SetMinimized();
   } else if (state == ShowState::kMinimized) {
     toplevel_->SetMinimized();
@@ -120,6 +120,8 @@ int WaylandWindow::Report(EventSink& sink) {
   }
   delivered += FollowScale(sink);
   delivered += ReportShown(sink);
+  // A configure's answer, still to come, commits for the frame too.
+  if (toplevel_ && toplevel_->TakeCommit() && !acked_) wl_surface_commit(surface_.get());
   if (toplevel_ && toplevel_->TakeClose()) {
     sink.CloseRequested(*this);
     ++delivered;

@@ -11,7 +11,7 @@
 #include "client.h"
 #include "display/display.h"
 #include "proxy.h"
-#include "toplevel.h"
+#include "role.h"
 
 namespace display::wayland {
 
@@ -54,7 +54,7 @@ class WaylandWindow final : public Window {
   std::shared_ptr<Client> client_;
   std::string caption_;
   Proxy<wl_surface> surface_;
-  std::unique_ptr<Toplevel> toplevel_;  // while shown
+  std::unique_ptr<Role> toplevel_;  // while shown
   Buffers buffers_;
   Size logical_;
   int scale_;

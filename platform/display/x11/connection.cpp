@@ -11,12 +11,12 @@
 #include <iterator>
 #include <string>
 
+#include "base/library_output.h"
 #include "base/printable.h"
 #include "connect_deadline.h"
 #include "display/display.h"
 #include "error_trap.h"
 #include "last_words.h"
-#include "library_output.h"
 #include "visual.h"
 
 namespace display::x11 {
@@ -98,7 +98,7 @@ Connection::Connection(const std::string& name) {
   ConnectDeadline deadline(kSetUpDeadline);
   std::string said;
   try {
-    LibraryOutput output;
+    base::LibraryOutput output;
     {
       const LastWords words(output, deadline, name_);
       display_.reset(XOpenDisplay(target.c_str()));

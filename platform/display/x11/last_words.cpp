@@ -16,7 +16,8 @@ const LastWords* speaking = nullptr;
 
 }  // namespace
 
-LastWords::LastWords(LibraryOutput& output, ConnectDeadline& deadline, const std::string& display)
+LastWords::LastWords(base::LibraryOutput& output, ConnectDeadline& deadline,
+                     const std::string& display)
     : output_(output), deadline_(deadline), display_(display) {
   speaking = this;
   XSetIOErrorHandler(&LastWords::Say);

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "base/library_output.h"
 #include "connect_deadline.h"
-#include "library_output.h"
 
 // Inside XOpenDisplay, past the set-up's first answer, a failed read ends
 // the process from within Xlib: no display of ours exists yet to take its
@@ -15,7 +15,7 @@ namespace display::x11 {
 // While it lives, an I/O error ends the run with that line and exit 1.
 class LastWords {
  public:
-  LastWords(LibraryOutput& output, ConnectDeadline& deadline, const std::string& display);
+  LastWords(base::LibraryOutput& output, ConnectDeadline& deadline, const std::string& display);
   LastWords(const LastWords&) = delete;
   LastWords& operator=(const LastWords&) = delete;
   ~LastWords();
@@ -23,7 +23,7 @@ class LastWords {
  private:
   [[noreturn]] static int Say(::Display*);
 
-  LibraryOutput& output_;
+  base::LibraryOutput& output_;
   ConnectDeadline& deadline_;
   const std::string& display_;
 };

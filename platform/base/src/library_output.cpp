@@ -1,4 +1,4 @@
-#include "library_output.h"
+#include "base/library_output.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -11,7 +11,7 @@
 
 #include "base/printable.h"
 
-namespace display::x11 {
+namespace base {
 namespace {
 
 // More than any reason worth showing on one line.
@@ -62,4 +62,4 @@ std::string LibraryOutput::Said() const {
   return length > kLongest ? said + "..." : said;
 }
 
-}  // namespace display::x11
+}  // namespace base

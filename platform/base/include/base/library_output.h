@@ -2,9 +2,10 @@
 
 #include <string>
 
-// The X library writes a server's refusal straight to fd 2 while it
-// connects; nothing a library says may reach the terminal on its own.
-namespace display::x11 {
+// Some libraries write straight to fd 2 (the X library a server's refusal,
+// libdecor its missing plugins); nothing a library says may reach the
+// terminal on its own.
+namespace base {
 
 // While it lives, fd 2 is a file in memory; the old one is back after.
 class LibraryOutput {
@@ -25,4 +26,4 @@ class LibraryOutput {
   bool restored_ = false;
 };
 
-}  // namespace display::x11
+}  // namespace base

@@ -1,0 +1,36 @@
+#include "client.h"
+
+#include <string>
+
+#include "base/warning.h"
+
+namespace display::wayland {
+namespace {
+
+std::unique_ptr<Libdecor> FramesFor(Connection& connection) {
+  if (connection.DecorationManager() != nullptr) return nullptr;
+  std::string whyNot;
+  std::unique_ptr<Libdecor> libdecor = Libdecor::Load(connection, whyNot);
+  if (!libdecor) {
+    base::Warn("Wayland display '" + connection.Name() + "' draws no window frames and " + whyNot +
+               ": the window has none");
+  }
+  return libdecor;
+}
+
+}  // namespace
+
+Client::Client(const Options& options)
+    : sizeAsked(options.size.width > 0 && options.size.height > 0),
+      scale(connection.outputs().LargestScale()),
+      libdecor(FramesFor(connection)) {}
+
+void DispatchPending(Client& client) {
+  if (client.libdecor) {
+    client.libdecor->DispatchPending(client.connection);
+  } else {
+    client.connection.DispatchPending();
+  }
+}
+
+}  // namespace display::wayland

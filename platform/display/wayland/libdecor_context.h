@@ -1,0 +1,42 @@
+#pragma once
+
+#include <libdecor.h>
+
+#include <memory>
+#include <string>
+
+#include "connection.h"
+#include "libdecor_library.h"
+
+namespace display::wayland {
+
+// libdecor on our connection, drawing the frames a compositor does not.
+// Its handlers and its plugin's run in our dispatch, on our queue.
+class Libdecor {
+ public:
+  // Null, and why not in `whyNot`, when libdecor cannot draw frames here.
+  // Throws Error when the compositor fails meanwhile.
+  static std::unique_ptr<Libdecor> Load(Connection& connection, std::string& whyNot);
+  Libdecor(const Libdecor&) = delete;
+  Libdecor& operator=(const Libdecor&) = delete;
+  ~Libdecor();
+
+  const LibdecorFunctions& Functions() const { return library_.Functions(); }
+  libdecor* Get() const { return context_; }
+
+  // Runs the handlers of what has been read, ours, libdecor's and its
+  // plugin's. What libdecor prints becomes one line; throws Error when the
+  // connection has failed or libdecor has reported an error.
+  void DispatchPending(Connection& connection);
+
+ private:
+  Libdecor(LibdecorLibrary library, Connection& connection);
+
+  void ThrowIfFailed() const;
+
+  LibdecorLibrary library_;
+  std::string name_;  // the display's, printable
+  libdecor* context_ = nullptr;
+};
+
+}  // namespace display::wayland
