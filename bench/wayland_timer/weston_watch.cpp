@@ -1,11 +1,13 @@
 #include "weston_watch.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <regex>
 #include <stdexcept>
 
@@ -70,6 +72,21 @@ bool WestonWatch::Flowing() {
 WestonWatch::~WestonWatch() {
   kill(logger_, SIGTERM);
   waitpid(logger_, nullptr, 0);
+  Drain();
+}
+
+// The compositor writes the log into the pipe itself, and a write into a
+// pipe nobody reads ends it with SIGPIPE: the pipe is read until the
+// compositor, having seen the logger go, lets go of its end.
+void WestonWatch::Drain() {
+  char bytes[65536];
+  const std::int64_t end = Now() + 2'000'000'000;
+  while (Now() < end) {
+    pollfd ready{Stream().Fd(), POLLIN, 0};
+    if (poll(&ready, 1, 100) <= 0) continue;
+    const ssize_t got = read(ready.fd, bytes, sizeof bytes);
+    if (got == 0 || (got < 0 && errno != EINTR)) return;
+  }
 }
 
 bool WestonWatch::Next(std::string& unit) {

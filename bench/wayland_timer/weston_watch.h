@@ -34,6 +34,7 @@ class WestonWatch : public Watch {
   explicit WestonWatch(Logger logger);
   static Logger Start();
   bool Flowing();
+  void Drain();
 
   pid_t logger_;
 };
