@@ -1,34 +1,16 @@
 #include "png_library.h"
 
-#include <dlfcn.h>
-
-#include <stdexcept>
-
 namespace display {
-
-namespace {
-
-template <typename Function>
-void Find(void* handle, const std::string& soname, const char* name, Function& function) {
-  void* symbol = ::dlsym(handle, name);
-  if (symbol == nullptr) throw std::runtime_error(soname + " has no " + name);
-  function = reinterpret_cast<Function>(symbol);
-}
-
-}  // namespace
 
 std::string PngLibrary::HeaderSoname() {
   return "libpng" + std::to_string(PNG_LIBPNG_VER_DLLNUM) + ".so." +
          std::to_string(PNG_LIBPNG_VER_SONUM);
 }
 
-// One name gives both the symbol and the member, whose type is the
-// declaration's, so that no function can land in the wrong slot.
-#define VARNHOLT_FIND(name) Find(handle_.get(), soname, "png_" #name, functions_.name)
+// One name gives both the symbol and the member.
+#define VARNHOLT_FIND(name) base::FindSymbol(handle_, soname, "png_" #name, functions_.name)
 
-PngLibrary::PngLibrary(const std::string& soname)
-    : handle_(::dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-  if (!handle_) throw std::runtime_error(::dlerror());  // names the library
+PngLibrary::PngLibrary(const std::string& soname) : handle_(base::OpenLibrary(soname)) {
   VARNHOLT_FIND(create_write_struct);
   VARNHOLT_FIND(create_info_struct);
   VARNHOLT_FIND(destroy_write_struct);
@@ -45,9 +27,5 @@ PngLibrary::PngLibrary(const std::string& soname)
 }
 
 #undef VARNHOLT_FIND
-
-void PngLibrary::Close::operator()(void* handle) const {
-  ::dlclose(handle);
-}
 
 }  // namespace display

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "base/shared_library.h"
+
 namespace display {
 
 // The libpng functions the writer calls, typed as png.h declares them.
@@ -38,11 +40,7 @@ class PngLibrary {
   const PngFunctions& Functions() const { return functions_; }
 
  private:
-  struct Close {
-    void operator()(void* handle) const;
-  };
-
-  std::unique_ptr<void, Close> handle_;
+  base::Library handle_;
   PngFunctions functions_{};
 };
 

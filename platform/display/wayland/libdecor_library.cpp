@@ -1,29 +1,12 @@
 #include "libdecor_library.h"
 
-#include <dlfcn.h>
-
-#include <stdexcept>
-
 namespace display::wayland {
-namespace {
 
-template <typename Function>
-void Find(void* handle, const std::string& soname, const char* name, Function& function) {
-  void* symbol = ::dlsym(handle, name);
-  if (symbol == nullptr) throw std::runtime_error(soname + " has no " + name);
-  function = reinterpret_cast<Function>(symbol);
-}
+// One name gives both the symbol and the member.
+#define VARNHOLT_FIND(name) base::FindSymbol(handle_, soname, "libdecor_" #name, functions_.name)
 
-}  // namespace
-
-// One name gives both the symbol and the member, whose type is the
-// declaration's, so that no function can land in the wrong slot.
-#define VARNHOLT_FIND(name) Find(handle_.get(), soname, "libdecor_" #name, functions_.name)
-
-LibdecorLibrary::LibdecorLibrary(const std::string& soname)
-    : handle_(::dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-  if (!handle_) throw std::runtime_error(::dlerror());  // names the library
-  Find(handle_.get(), soname, "libdecor_new", functions_.new_);
+LibdecorLibrary::LibdecorLibrary(const std::string& soname) : handle_(base::OpenLibrary(soname)) {
+  base::FindSymbol(handle_, soname, "libdecor_new", functions_.new_);
   VARNHOLT_FIND(unref);
   VARNHOLT_FIND(dispatch);
   VARNHOLT_FIND(decorate);
@@ -42,9 +25,5 @@ LibdecorLibrary::LibdecorLibrary(const std::string& soname)
 }
 
 #undef VARNHOLT_FIND
-
-void LibdecorLibrary::Close::operator()(void* handle) const {
-  ::dlclose(handle);
-}
 
 }  // namespace display::wayland

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "base/shared_library.h"
+
 namespace display::wayland {
 
 // The libdecor functions the back end calls, typed as libdecor.h declares
@@ -41,11 +43,7 @@ class LibdecorLibrary {
   const LibdecorFunctions& Functions() const { return functions_; }
 
  private:
-  struct Close {
-    void operator()(void* handle) const;
-  };
-
-  std::unique_ptr<void, Close> handle_;
+  base::Library handle_;
   LibdecorFunctions functions_{};
 };
 
