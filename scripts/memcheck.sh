@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Usage: scripts/memcheck.sh BUILD_DIR
 # Runs BUILD_DIR/varnholt-demo (a build without the sanitizers) under
-# valgrind's memcheck: twice offscreen, and once in a real window that is
-# opened, resized twice and closed through the window manager. The window
+# valgrind's memcheck: twice offscreen, once in an X window that is opened,
+# resized twice and closed through the window manager, and once the same in
+# a Wayland window under a headless sway of the script's own. The X window
 # goes on $DISPLAY when a server answers there, else on an Xvfb of the
 # script's own; openbox is started where no window manager runs. Every run
 # must exit 0 with no memory error and nothing definitely lost. One line a
@@ -11,6 +12,8 @@
 set -uo pipefail
 # shellcheck source-path=SCRIPTDIR source=lib/x_session.sh
 source "$(dirname "$0")/lib/x_session.sh"
+# shellcheck source-path=SCRIPTDIR source=lib/wayland_session.sh
+source "$(dirname "$0")/lib/wayland_session.sh"
 
 me=memcheck
 usage() {
@@ -28,7 +31,7 @@ if grep -qs '^VARNHOLT_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
   echo "$me: $build is built with the sanitizers, which valgrind cannot run: use a plain build" >&2
   exit 2
 fi
-for tool in valgrind xdotool wmctrl Xvfb openbox xprop xmessage; do
+for tool in valgrind xdotool wmctrl Xvfb openbox xprop xmessage sway swaymsg jq; do
   if ! command -v "$tool" >/dev/null; then
     echo "$me: $tool is not installed (scripts/install-deps.sh --test)" >&2
     exit 2
@@ -47,6 +50,7 @@ cleanup() {
   local i
   for ((i = ${#started[@]} - 1; i >= 0; i--)); do stop "${started[i]}"; done
   x_stop
+  wl_stop
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -157,8 +161,53 @@ real_window() {
   report "$name" "$log" "$code" $((SECONDS - begin)) "$note"
 }
 
+# The program's window in the compositor's tree, as wide as `size` says if
+# given (sway keeps a floating window's height within its own limits).
+sway_window() {  # size
+  swaymsg -t get_tree |
+    jq -e --argjson width "${1:-0}" '.. | select(.app_id? == "varnholt-demo") |
+      select($width == 0 or .rect.width == $width)' >/dev/null
+}
+
+# Under sway, which draws the frames itself: the Wayland back end alone,
+# without libdecor, resized twice and closed as the user would close it.
+wayland_window() {
+  local name=wayland-window log=$logs/wayland-window.log
+  if ! wl_start --compositor sway --log "$logs/sway.log"; then
+    echo "$me: $name: FAILED: sway did not start ($logs/sway.log)"
+    failed=1
+    return
+  fi
+  local begin=$SECONDS code=0 steps="" criteria='[app_id="varnholt-demo"]'
+  "${memcheck[@]}" --log-file="$log" "$demo" --backend wayland --size 640x480 \
+    2>"$logs/$name.stderr" &
+  local pid=$!
+  started+=("$pid")
+  if await 60 sway_window; then
+    for size in 500x400 900x700; do
+      swaymsg "$criteria floating enable, resize set ${size%x*} ${size#*x}" >/dev/null
+      await 10 sway_window "${size%x*}" && steps+=" $size"
+      sleep 1  # time to repaint at the new size, under valgrind
+    done
+    swaymsg "$criteria kill" >/dev/null
+  fi
+  if await 60 exited "$pid"; then
+    wait "$pid"
+    code=$?
+  else
+    stop "$pid"
+    code=124
+  fi
+  if [[ $steps != " 500x400 900x700" ]] && ((code == 0)); then
+    code=1
+  fi
+  report "$name" "$log" "$code" $((SECONDS - begin)) "under sway, resized to${steps:- nothing}"
+  wl_stop
+}
+
 offscreen offscreen-screenshot --screenshot "$scratch/shot.png"
 [[ -s $scratch/shot.png ]] || { echo "$me: offscreen-screenshot: FAILED: no screenshot"; failed=1; }
 offscreen offscreen-maximized --show maximized
 real_window
+wayland_window
 ((failed == 0)) || exit 1
