@@ -20,15 +20,13 @@
 #include <vector>
 
 #include "../damage_timer/child.h"
+#include "../damage_timer/timer_options.h"
 #include "sway_watch.h"
 #include "weston_watch.h"
 
 namespace {
 
-struct Config {
-  timer::Milliseconds quiet{150};
-  timer::Milliseconds limit{5000};
-  bool events = false;
+struct Config : timer::TimerOptions {
   std::string compositor;
   std::vector<std::string> program;
 };
@@ -37,31 +35,10 @@ constexpr const char* kUsage =
     "usage: varnholt-wayland-timer [--quiet MS] [--limit MS] [--events] sway|weston PROGRAM "
     "[ARG...]\n";
 
-std::optional<timer::Milliseconds> Milliseconds(const std::string& text) {
-  std::size_t used = 0;
-  try {
-    const long value = std::stol(text, &used);
-    if (used == text.size() && value > 0 && value <= 600'000) return timer::Milliseconds(value);
-  } catch (const std::exception&) {
-  }
-  return std::nullopt;
-}
-
 std::optional<Config> Parse(int argc, char** argv) {
   Config config;
-  int i = 1;
-  while (i < argc && std::string(argv[i]).rfind("--", 0) == 0) {
-    const std::string option = argv[i++];
-    if (option == "--") break;
-    if (option == "--events") {
-      config.events = true;
-      continue;
-    }
-    if (option != "--quiet" && option != "--limit") return std::nullopt;
-    const auto value = i < argc ? Milliseconds(argv[i++]) : std::nullopt;
-    if (!value) return std::nullopt;
-    (option == "--quiet" ? config.quiet : config.limit) = *value;
-  }
+  int i = timer::ParseTimerOptions(argc, argv, config);
+  if (i < 0) return std::nullopt;
   if (i < argc) config.compositor = argv[i++];
   if (config.compositor != "sway" && config.compositor != "weston") return std::nullopt;
   config.program.assign(argv + i, argv + argc);

@@ -17,13 +17,6 @@ namespace {
 // More than any reason worth showing on one line.
 constexpr std::size_t kLongest = 512;
 
-std::string_view Trimmed(std::string_view text) {
-  constexpr std::string_view kSpace = " \t\r\n";
-  const auto first = text.find_first_not_of(kSpace);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-}
-
 }  // namespace
 
 // Without a file to catch it in, the library is left to speak: the run
@@ -58,7 +51,7 @@ std::string LibraryOutput::Said() const {
   const ssize_t got = pread(file_, text.data(), text.size(), 0);
   if (got <= 0) return {};
   const auto length = static_cast<std::size_t>(got);
-  std::string said = base::Printable(Trimmed({text.data(), std::min(length, kLongest)}));
+  std::string said = base::Printable(base::Trimmed({text.data(), std::min(length, kLongest)}));
   return length > kLongest ? said + "..." : said;
 }
 

@@ -22,13 +22,6 @@ void Keep(const char* format, va_list args) {
   std::vsnprintf(lastWords.data(), lastWords.size(), format, args);
 }
 
-std::string_view Trimmed(std::string_view text) {
-  constexpr std::string_view kSpace = " \t\r\n";
-  const auto first = text.find_first_not_of(kSpace);
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-}
-
 }  // namespace
 
 void CaptureLibraryLog() {
@@ -36,7 +29,7 @@ void CaptureLibraryLog() {
 }
 
 std::string LastLibraryWords() {
-  return base::Printable(Trimmed(lastWords.data()));
+  return base::Printable(base::Trimmed(lastWords.data()));
 }
 
 }  // namespace display::wayland

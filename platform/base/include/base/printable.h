@@ -12,4 +12,8 @@ namespace base {
 // that nothing can break the line or drive the terminal.
 std::string Printable(std::string_view text);
 
+// `text` without the blanks, tabs and line ends around it, as what a
+// library says is shown in a line of its own.
+std::string_view Trimmed(std::string_view text);
+
 }  // namespace base
