@@ -1,13 +1,12 @@
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <cstdint>
 #include <memory>
 
 #include "connection.h"
 #include "display/display.h"
 #include "pixel_format.h"
+#include "xlib.h"
 
 // A window's pixels on our side, and the way they reach the server.
 namespace display::x11 {

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <string>
 #include <unordered_map>
 
 #include "connection.h"
 #include "pixel_format.h"
+#include "xlib.h"
 
 namespace display::x11 {
 

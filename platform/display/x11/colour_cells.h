@@ -1,12 +1,11 @@
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
 #include "connection.h"
+#include "xlib.h"
 
 namespace display::x11 {
 

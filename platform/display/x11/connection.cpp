@@ -1,6 +1,5 @@
 #include "connection.h"
 
-#include <X11/extensions/XShm.h>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -18,6 +17,7 @@
 #include "error_trap.h"
 #include "last_words.h"
 #include "visual.h"
+#include "xlib.h"
 
 namespace display::x11 {
 namespace {

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <memory>
 #include <string>
 
 #include "display/error.h"
+#include "xlib.h"
 
 // The link to one X server, shared by a display and its windows.
 namespace display::x11 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <X11/Xlib.h>
+#include "xlib.h"
 
 // X errors arrive asynchronously, and one on a window that another client has
 // destroyed must not end the run: every error is ignored unless a trap on its

@@ -1,12 +1,11 @@
 #include "last_words.h"
 
-#include <X11/Xlib.h>
-
 #include <cstdio>
 #include <cstdlib>
 
 #include "base/identity.h"
 #include "error_trap.h"
+#include "xlib.h"
 
 namespace display::x11 {
 namespace {

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <string>
 
 #include "base/library_output.h"
 #include "connect_deadline.h"
+#include "xlib.h"
 
 // Inside XOpenDisplay, past the set-up's first answer, a failed read ends
 // the process from within Xlib: no display of ours exists yet to take its

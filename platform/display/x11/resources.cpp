@@ -1,12 +1,11 @@
 #include "resources.h"
 
-#include <X11/Xresource.h>
-
 #include <algorithm>
 #include <memory>
 #include <type_traits>
 
 #include "display/metrics.h"
+#include "xlib.h"
 
 namespace display::x11 {
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <optional>
 #include <string_view>
+
+#include "xlib.h"
 
 // What the user's resource database says about the display.
 namespace display::x11 {

@@ -1,5 +1,3 @@
-#include <X11/Xlib.h>
-#include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -8,6 +6,7 @@
 #include "back_buffer.h"
 #include "error_trap.h"
 #include "visual.h"
+#include "xlib.h"
 
 namespace display::x11 {
 namespace {

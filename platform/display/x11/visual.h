@@ -1,9 +1,8 @@
 #pragma once
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <optional>
+
+#include "xlib.h"
 
 // Which of the screen's visuals our windows use.
 namespace display::x11 {

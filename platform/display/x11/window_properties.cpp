@@ -1,12 +1,11 @@
 #include "window_properties.h"
 
-#include <X11/Xatom.h>
-#include <X11/Xutil.h>
 #include <unistd.h>
 
 #include <vector>
 
 #include "base/identity.h"
+#include "xlib.h"
 
 namespace display::x11 {
 namespace {

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <string>
 
 #include "connection.h"
 #include "display/display.h"
+#include "xlib.h"
 
 // What a well-behaved client tells the window manager about its window.
 namespace display::x11 {

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <memory>
 #include <vector>
 
 #include "client.h"
 #include "display/display.h"
+#include "xlib.h"
 
 namespace display::x11 {
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <X11/Xlib.h>
-
 #include <memory>
 
 #include "back_buffer.h"
 #include "client.h"
 #include "display/display.h"
+#include "xlib.h"
 
 namespace display::x11 {
 
