@@ -24,8 +24,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VARNHOLT_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded with dlopen for screenshots, so the linker never sees it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpng16-16")
+# Loaded with dlopen, so the linker never sees them: libpng for
+# screenshots, the display libraries for the back end a run chooses.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpng16-16, libwayland-client0")
 # Loaded with dlopen too, and only for window frames where a Wayland
 # compositor draws none: the program runs without them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libdecor-0-0, libdecor-0-plugin-1-cairo")
