@@ -57,14 +57,19 @@ WaylandWindow::~WaylandWindow() {
 }
 
 // The first commit carries no buffer: it asks for the configure that the
-// first buffer answers. A maximised start is asked for before it.
+// first buffer answers, and the buffer is made white while that is on its
+// way. A maximised start is asked for before it.
 void WaylandWindow::Show(ShowState state) {
   if (!toplevel_) {
     toplevel_ = NewRole(*client_, surface_.get(), caption_, chosen_);
     if (state == ShowState::kMaximized) toplevel_->SetMaximized(true);
     toplevel_->Map();
     if (state == ShowState::kMinimized) toplevel_->SetMinimized();
-  } else if (state == ShowState::kMinimized) {
+    connection().Flush();
+    buffers_.Whiten();
+    return;
+  }
+  if (state == ShowState::kMinimized) {
     toplevel_->SetMinimized();
   } else {
     toplevel_->SetMaximized(state == ShowState::kMaximized);
@@ -187,7 +192,7 @@ bool WaylandWindow::Resize(Size logical, int scale) {
   logical_ = logical;
   scale_ = scale;
   if (pixels == ClientSize()) return false;
-  // The old buffers stay until the new ones exist.
+  // The old buffers go now; the new ones are made when first needed.
   buffers_ = Buffers(connection().Shm(), pixels);
   damage_ = {};
   return true;
