@@ -8,11 +8,21 @@ namespace display::wayland {
 namespace {
 
 // The top byte is padding to us, but a compositor's screenshot may take it
-// for alpha.
+// for alpha. Four pixels a step, which the compiler makes one vector
+// operation: this runs over all a paint changed, before every commit.
 void MarkOpaque(const Surface& pixels, const Rect& area) {
+  constexpr std::uint32_t kOpaque = 0xFF000000u;
+  const int width = area.right - area.left;
   for (int y = area.top; y < area.bottom; ++y) {
-    std::uint32_t* row = pixels.Row(y);
-    for (int x = area.left; x < area.right; ++x) row[x] |= 0xFF000000u;
+    std::uint32_t* row = pixels.Row(y) + area.left;
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+      row[x] |= kOpaque;
+      row[x + 1] |= kOpaque;
+      row[x + 2] |= kOpaque;
+      row[x + 3] |= kOpaque;
+    }
+    for (; x < width; ++x) row[x] |= kOpaque;
   }
 }
 
