@@ -75,9 +75,10 @@ LibwaylandLibrary::LibwaylandLibrary(const std::string& soname)
 
 #undef VARNHOLT_FIND
 
+// Never closed: what the library keeps for good would then count as lost.
 const LibwaylandFunctions& Libwayland() {
-  static const LibwaylandLibrary library;
-  return library.Functions();
+  static const LibwaylandLibrary* const library = new LibwaylandLibrary();
+  return library->Functions();
 }
 
 wl_proxy* MarshalFlags(wl_proxy* proxy, uint32_t opcode, const wl_interface* interface,

@@ -47,8 +47,8 @@ class LibwaylandLibrary {
   LibwaylandFunctions functions_{};
 };
 
-// The process's one copy, loaded on first use; throws as the constructor
-// does, and tries again at the next call.
+// The process's one copy, loaded on first use and kept, as a linked library
+// would be; throws as the constructor does, and tries again at the next call.
 const LibwaylandFunctions& Libwayland();
 
 // wl_proxy_marshal_flags, which the scanner's code calls: the arguments are
