@@ -25,8 +25,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded with dlopen, so the linker never sees them: libpng for screenshots,
-# libX11 and libXext (MIT-SHM) for a run on X.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpng16-16, libx11-6, libxext6")
+# libX11 and libXext (MIT-SHM) for a run on X, libwayland-client for one on
+# Wayland.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpng16-16, libx11-6, libxext6, libwayland-client0")
 # Loaded with dlopen too, and only for window frames where a Wayland
 # compositor draws none: the program runs without them.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libdecor-0-0, libdecor-0-plugin-1-cairo")

@@ -12,9 +12,20 @@ constexpr std::uint32_t kWhite = 0x00FFFFFF;
 }  // namespace
 
 Buffers::Buffers(wl_shm* shm, Size size) : shm_(shm), size_(size) {
-  slots_.push_back({std::make_unique<ShmBuffer>(shm, size), Rect{}});
+  ShmBuffer::CheckSize(size);
+}
+
+// A new window's surface starts white.
+void Buffers::Whiten() {
+  if (!slots_.empty()) return;
+  slots_.push_back({std::make_unique<ShmBuffer>(shm_, size_), Rect{}});
   const Surface pixels = slots_.front().buffer->Pixels();
   for (int y = 0; y < pixels.height; ++y) std::fill_n(pixels.Row(y), pixels.width, kWhite);
+}
+
+ShmBuffer& Buffers::Current() {
+  Whiten();
+  return *slots_[current_].buffer;
 }
 
 Surface Buffers::Drawable() {

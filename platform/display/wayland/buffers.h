@@ -1,6 +1,6 @@
 #pragma once
 
-#include <wayland-client.h>
+#include "libwayland.h"
 
 #include <cstddef>
 #include <memory>
@@ -18,17 +18,20 @@ namespace display::wayland {
 class Buffers {
  public:
   Buffers() = default;
-  // One white buffer. Throws Error when there is no memory for it.
+  // Buffers of `size`, the first made white when it is first needed.
+  // Throws Error when a buffer of that size cannot be.
   Buffers(wl_shm* shm, Size size);
 
   Size GetSize() const { return size_; }
-  bool Empty() const { return slots_.empty(); }
-  // Pixels that may be drawn into now. Throws Error when another buffer
-  // is needed and there is no memory for it.
+  // Pixels that may be drawn into now. Throws Error when a buffer is
+  // needed and there is no memory for it, as Whiten and Current do.
   Surface Drawable();
   // `area` of the current buffer has changed.
   void Drawn(const Rect& area);
-  ShmBuffer& Current() { return *slots_[current_].buffer; }
+  // Makes the first buffer now rather than when it is first needed: worth
+  // doing while the compositor answers a window's first commit.
+  void Whiten();
+  ShmBuffer& Current();
 
  private:
   struct Slot {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <wayland-client.h>
+#include "libwayland.h"
 
 #include <chrono>
 #include <cstdint>
@@ -10,9 +10,6 @@
 #include "display/error.h"
 #include "outputs.h"
 #include "proxy.h"
-#include "xdg-decoration-unstable-v1-client.h"
-#include "xdg-output-unstable-v1-client.h"
-#include "xdg-shell-client.h"
 
 // The link to one compositor and the globals the back end binds, shared by
 // a display and its windows.

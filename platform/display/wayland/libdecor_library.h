@@ -1,5 +1,8 @@
 #pragma once
 
+// First: libdecor.h includes the Wayland headers.
+#include "libwayland.h"
+
 #include <libdecor.h>
 
 #include <memory>

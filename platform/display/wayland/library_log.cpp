@@ -1,6 +1,6 @@
 #include "library_log.h"
 
-#include <wayland-client-core.h>
+#include "libwayland.h"
 
 #include <array>
 #include <cstdarg>

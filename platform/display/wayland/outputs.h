@@ -1,6 +1,6 @@
 #pragma once
 
-#include <wayland-client.h>
+#include "libwayland.h"
 
 #include <cstdint>
 #include <memory>
@@ -9,7 +9,6 @@
 
 #include "display/rect.h"
 #include "proxy.h"
-#include "xdg-output-unstable-v1-client.h"
 
 // The compositor's outputs: their integer scale and their size in logical
 // pixels, which is all the back end reads of them (never millimetres).

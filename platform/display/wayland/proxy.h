@@ -1,12 +1,8 @@
 #pragma once
 
-#include <wayland-client.h>
+#include "libwayland.h"
 
 #include <memory>
-
-#include "xdg-decoration-unstable-v1-client.h"
-#include "xdg-output-unstable-v1-client.h"
-#include "xdg-shell-client.h"
 
 // Owned protocol objects: each goes with the request that ends it.
 namespace display::wayland {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <wayland-client.h>
+#include "libwayland.h"
 
 #include <cstddef>
 #include <memory>
@@ -16,6 +16,9 @@ namespace display::wayland {
 // is never drawn into while held.
 class ShmBuffer {
  public:
+  // Throws Error when a buffer of `size` is larger than a pool can be.
+  static void CheckSize(Size size);
+
   // Its pixels are zero. Throws Error when there is no memory for it, or
   // it is larger than a pool can be.
   ShmBuffer(wl_shm* shm, Size size);

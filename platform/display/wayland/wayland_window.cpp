@@ -8,11 +8,21 @@ namespace display::wayland {
 namespace {
 
 // The top byte is padding to us, but a compositor's screenshot may take it
-// for alpha.
+// for alpha. Four pixels a step, which the compiler makes one vector
+// operation: this runs over all a paint changed, before every commit.
 void MarkOpaque(const Surface& pixels, const Rect& area) {
+  constexpr std::uint32_t kOpaque = 0xFF000000u;
+  const int width = area.right - area.left;
   for (int y = area.top; y < area.bottom; ++y) {
-    std::uint32_t* row = pixels.Row(y);
-    for (int x = area.left; x < area.right; ++x) row[x] |= 0xFF000000u;
+    std::uint32_t* row = pixels.Row(y) + area.left;
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+      row[x] |= kOpaque;
+      row[x + 1] |= kOpaque;
+      row[x + 2] |= kOpaque;
+      row[x + 3] |= kOpaque;
+    }
+    for (; x < width; ++x) row[x] |= kOpaque;
   }
 }
 
@@ -57,14 +67,19 @@ WaylandWindow::~WaylandWindow() {
 }
 
 // The first commit carries no buffer: it asks for the configure that the
-// first buffer answers. A maximised start is asked for before it.
+// first buffer answers, and the buffer is made white while that is on its
+// way. A maximised start is asked for before it.
 void WaylandWindow::Show(ShowState state) {
   if (!toplevel_) {
     toplevel_ = NewRole(*client_, surface_.get(), caption_, chosen_);
     if (state == ShowState::kMaximized) toplevel_->SetMaximized(true);
     toplevel_->Map();
     if (state == ShowState::kMinimized) toplevel_->SetMinimized();
-  } else if (state == ShowState::kMinimized) {
+    connection().Flush();
+    buffers_.Whiten();
+    return;
+  }
+  if (state == ShowState::kMinimized) {
     toplevel_->SetMinimized();
   } else {
     toplevel_->SetMaximized(state == ShowState::kMaximized);
@@ -187,7 +202,7 @@ bool WaylandWindow::Resize(Size logical, int scale) {
   logical_ = logical;
   scale_ = scale;
   if (pixels == ClientSize()) return false;
-  // The old buffers stay until the new ones exist.
+  // The old buffers go now; the new ones are made when first needed.
   buffers_ = Buffers(connection().Shm(), pixels);
   damage_ = {};
   return true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <wayland-client.h>
+#include "libwayland.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "libdecor_library.h"
+#include "libwayland_functions.h"
+
+// The libraries the back end loads at run time, as it loads them: every
+// function it calls is found in the installed library, and a missing or
+// wrong library is one line.
+namespace {
+
+template <typename Library>
+void ExpectLoadsAndNamesWhatIsMissing(const std::string& prefix) {
+  // A name in the table that the library lacks throws.
+  try {
+    const Library library;
+  } catch (const std::runtime_error& error) {
+    ADD_FAILURE() << error.what();
+  }
+  const struct {
+    std::string soname;
+    std::string start;
+  } cases[] = {
+      {"libvarnholt-absent.so.0", "libvarnholt-absent.so.0: "},
+      // Loads, but holds none of the functions.
+      {"libc.so.6", "libc.so.6 has no " + prefix},
+  };
+  for (const auto& c : cases) {
+    try {
+      const Library library(c.soname);
+      ADD_FAILURE() << c.soname << " loaded";
+    } catch (const std::runtime_error& error) {
+      const std::string message = error.what();
+      EXPECT_TRUE(message.starts_with(c.start)) << message;
+      EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+  }
+}
+
+TEST(LoadedLibrariesTest, Libdecor) {
+  ExpectLoadsAndNamesWhatIsMissing<display::wayland::LibdecorLibrary>("libdecor_");
+}
+
+TEST(LoadedLibrariesTest, LibwaylandClient) {
+  ExpectLoadsAndNamesWhatIsMissing<display::wayland::LibwaylandLibrary>("wl_");
+}
+
+}  // namespace
