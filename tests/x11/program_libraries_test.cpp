@@ -1,41 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "eventually.h"
+#include "loader_report.h"
 #include "program_run.h"
 #include "read_file.h"
 
-// Which libraries a run maps: the X ones only for a run on X, so that no
-// other run pays to load and relocate them.
+// Which libraries a run maps: the X ones only for a run on X, and the
+// Wayland ones not for it, so that no run pays to load and relocate what
+// another display needs.
 namespace x11test {
 namespace {
 
-// The file names of the objects the dynamic loader initialised, as
-// LD_DEBUG=libs reports them: linked or loaded at run time alike.
-std::vector<std::string> Initialised(const std::string& report) {
-  std::istringstream lines(report);
-  std::vector<std::string> names;
-  const std::string mark = "calling init: ";
-  for (std::string line; std::getline(lines, line);) {
-    if (const auto at = line.find(mark); at != std::string::npos) {
-      names.push_back(std::filesystem::path(line.substr(at + mark.size())).filename());
-    }
-  }
-  return names;
-}
-
-bool AnyStartsWith(const std::vector<std::string>& names, const std::string& start) {
-  for (const std::string& name : names) {
-    if (name.starts_with(start)) return true;
-  }
-  return false;
-}
-
-TEST_F(X11Program, LoadsTheXLibrariesOnlyForARunOnX) {
+TEST_F(X11Program, LoadsTheLibrariesOfItsOwnDisplayOnly) {
   XServer server;
   const struct {
     const char* run;
@@ -47,8 +27,11 @@ TEST_F(X11Program, LoadsTheXLibrariesOnlyForARunOnX) {
       {"offscreen",
        {"--offscreen"},
        {"libc."},
-       {"libX11.", "libXext.", "libxcb.", "libXau.", "libXdmcp."}},
-      {"on X", {"--backend", "x11"}, {"libc.", "libX11.", "libXext.", "libxcb."}, {}},
+       {"libX11.", "libXext.", "libxcb.", "libXau.", "libXdmcp.", "libwayland-client.", "libffi."}},
+      {"on X",
+       {"--backend", "x11"},
+       {"libc.", "libX11.", "libXext.", "libxcb."},
+       {"libwayland-client.", "libffi."}},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -64,7 +47,7 @@ TEST_F(X11Program, LoadsTheXLibrariesOnlyForARunOnX) {
     // By its first paint a run has loaded all its display needs.
     ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(shot); })) << ErrorText();
     const std::vector<std::string> names =
-        Initialised(ReadFile(report + "." + std::to_string(program.Pid())));
+        InitialisedObjects(ReadFile(report + "." + std::to_string(program.Pid())));
     for (const std::string& library : c.loaded)
       EXPECT_TRUE(AnyStartsWith(names, library)) << library;
     for (const std::string& library : c.absent)
