@@ -23,5 +23,8 @@ inline std::size_t BytesOf(display::Size size) {
 // Those that need an X server, registered only when $DISPLAY names one.
 void BM_Memcpy(benchmark::State& state);
 void BM_Present(benchmark::State& state);
+void RegisterX11Frames();
+// Those that need a compositor, registered only when $WAYLAND_DISPLAY names one.
+void RegisterWaylandFrames();
 
 }  // namespace bench

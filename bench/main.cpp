@@ -17,8 +17,8 @@ double Max(const std::vector<double>& v) {
   return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
 }
 
-bool HaveDisplay() {
-  const char* name = std::getenv("DISPLAY");
+bool Have(const char* variable) {
+  const char* name = std::getenv(variable);
   return name != nullptr && *name != '\0';
 }
 
@@ -29,6 +29,7 @@ void RegisterDisplayBenchmarks() {
                   benchmark::RegisterBenchmark("BM_Present", BM_Present)}) {
     b->Args({1920, 1080})->Args({3840, 2160})->UseRealTime()->Apply(Spread);
   }
+  RegisterX11Frames();
 }
 
 }  // namespace
@@ -42,7 +43,8 @@ void Spread(benchmark::internal::Benchmark* benchmark) {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-  if (bench::HaveDisplay()) bench::RegisterDisplayBenchmarks();
+  if (bench::Have("DISPLAY")) bench::RegisterDisplayBenchmarks();
+  if (bench::Have("WAYLAND_DISPLAY")) bench::RegisterWaylandFrames();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -5,6 +5,7 @@
 
 #include "benchmarks.h"
 #include "display/offscreen.h"
+#include "peer/figures.h"
 #include "program_window.h"
 
 namespace bench {
@@ -42,11 +43,11 @@ BENCHMARK(BM_PaintFull)->Args({640, 480})->Args({1920, 1080})->Args({3840, 2160}
 // Only a 64x64 square inside figure 1 is invalid: what a paint costs when
 // every stage clips before it loops.
 void BM_PaintClip64(benchmark::State& state) {
-  const RECT square{120, 120, 184, 184};
+  const RECT square{kClipSquare.left, kClipSquare.top, kClipSquare.right, kClipSquare.bottom};
   Paint(state, &square);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(BytesOf({64, 64})));
 }
-BENCHMARK(BM_PaintClip64)->Args({3840, 2160})->Apply(Spread);
+BENCHMARK(BM_PaintClip64)->Args({640, 480})->Args({1920, 1080})->Args({3840, 2160})->Apply(Spread);
 
 }  // namespace
 }  // namespace bench

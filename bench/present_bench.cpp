@@ -23,6 +23,7 @@ std::string Text(display::Size size) {
 void BM_Present(benchmark::State& state) {
   const display::Size size = SizeOf(state);
   display::Options options;
+  options.backend = display::Backend::kX11;
   options.size = size;
   try {
     ProgramWindow program(options);

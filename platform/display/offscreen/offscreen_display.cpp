@@ -45,6 +45,9 @@ class OffscreenDisplay final : public Display {
     }
   }
 
+  // Its windows' pixels are the screen's as soon as Present returns.
+  void Sync() override {}
+
   // Waiting would never end, so it does not wait.
   bool Dispatch(EventSink& sink, bool) override {
     bool delivered = false;

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -44,6 +45,13 @@ int WaylandDisplay::Dpi() const {
 Size WaylandDisplay::ScreenSize() const {
   const Size size = client_->connection.outputs().FirstLogicalSize();
   return size.width > 0 && size.height > 0 ? size : kNoOutput;
+}
+
+// As long as set-up may take: a compositor that holds out longer is gone.
+void WaylandDisplay::Sync() {
+  Connection& connection = client_->connection;
+  connection.Flush();
+  connection.RoundTrip(std::chrono::steady_clock::now() + std::chrono::seconds(5));
 }
 
 std::unique_ptr<Window> WaylandDisplay::CreateWindow(const WindowSpec& wanted) {

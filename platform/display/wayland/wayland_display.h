@@ -18,6 +18,7 @@ class WaylandDisplay final : public Display {
   Size ScreenSize() const override;
   std::unique_ptr<Window> CreateWindow(const WindowSpec& wanted) override;
   bool Dispatch(EventSink& sink, bool wait) override;
+  void Sync() override;
 
  private:
   int Report(EventSink& sink);

@@ -23,6 +23,10 @@ Size XlibDisplay::ScreenSize() const {
   return {DisplayWidth(c.Get(), c.Screen()), DisplayHeight(c.Get(), c.Screen())};
 }
 
+void XlibDisplay::Sync() {
+  XSync(client_->connection.Get(), False);
+}
+
 std::unique_ptr<Window> XlibDisplay::CreateWindow(const WindowSpec& wanted) {
   return std::make_unique<XlibWindow>(client_, wanted);
 }

@@ -20,6 +20,7 @@ class XlibDisplay final : public Display {
   Size ScreenSize() const override;
   std::unique_ptr<Window> CreateWindow(const WindowSpec& wanted) override;
   bool Dispatch(EventSink& sink, bool wait) override;
+  void Sync() override;
 
  private:
   struct Resize {

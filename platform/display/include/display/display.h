@@ -72,6 +72,9 @@ class Display {
   // that nothing but the program itself can change (no user, no server)
   // returns false at once instead. Throws Error when the display is lost.
   virtual bool Dispatch(EventSink& sink, bool wait) = 0;
+  // Returns once the server has handled every request sent so far: what
+  // was presented is the server's. Throws Error when the display is lost.
+  virtual void Sync() = 0;
 };
 
 // kAuto: Wayland where a compositor is offered and answers, else X11.

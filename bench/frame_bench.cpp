@@ -1,0 +1,146 @@
+// Whole frames on a real display: from an expose, an invalidate of the
+// area and the update that paints and presents it, to the server holding
+// the pixels; beside a floor client that puts a buffer filled in advance by
+// the same means. Real time throughout, as the server works in a process of
+// its own.
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <string>
+
+#include "benchmarks.h"
+#include "frame_floor/wayland_put.h"
+#include "frame_floor/x11_put.h"
+#include "peer/figures.h"
+#include "program_window.h"
+
+namespace bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The compositor answers a commit's frame callback once it has shown the
+// frame, and the back end commits again only then: a frame that came before
+// the callback would measure nothing but the paint. Headless outputs show
+// sixty frames a second.
+constexpr std::chrono::milliseconds kFrameGap{20};
+
+bool Clipped(const benchmark::State& state) {
+  return state.range(2) != 0;
+}
+
+display::Rect Area(const benchmark::State& state) {
+  return Clipped(state) ? kClipSquare : display::Whole(SizeOf(state));
+}
+
+std::int64_t AreaBytes(const benchmark::State& state) {
+  const display::Rect a = Area(state);
+  return static_cast<std::int64_t>(BytesOf({a.right - a.left, a.bottom - a.top}));
+}
+
+std::string Text(display::Size size) {
+  return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+// The window, shown and exposed, or why not.
+std::string Ready(ProgramWindow& program, display::Size size) {
+  const display::Size screen = program.ScreenSize();
+  if (screen.width < size.width || screen.height < size.height) {
+    return "the screen, " + Text(screen) + ", is smaller than the window";
+  }
+  if (!program.AwaitPaint(std::chrono::seconds(2))) return "the window was not exposed within 2 s";
+  return {};
+}
+
+void ProgramFrame(benchmark::State& state, display::Backend backend) {
+  const display::Size size = SizeOf(state);
+  display::Options options;
+  options.backend = backend;
+  options.size = size;
+  const display::Rect area = Area(state);
+  const RECT rect{area.left, area.top, area.right, area.bottom};
+  try {
+    ProgramWindow program(options);
+    if (const std::string why = Ready(program, size); !why.empty()) {
+      state.SkipWithError(why.c_str());
+      return;
+    }
+    for (auto _ : state) {
+      program.Settle(backend == display::Backend::kWayland ? kFrameGap
+                                                           : std::chrono::milliseconds(0));
+      const auto start = Clock::now();
+      program.Repaint(&rect);
+      // Through MIT-SHM the X11 back end's Present ends in a round trip of
+      // its own; a Wayland commit needs one after it.
+      if (backend == display::Backend::kWayland) program.Sync();
+      state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+  state.SetBytesProcessed(state.iterations() * AreaBytes(state));
+}
+
+void BM_X11Frame(benchmark::State& state) {
+  ProgramFrame(state, display::Backend::kX11);
+}
+
+void BM_WaylandFrame(benchmark::State& state) {
+  ProgramFrame(state, display::Backend::kWayland);
+}
+
+void BM_X11Floor(benchmark::State& state) {
+  const display::Rect area = Area(state);
+  try {
+    X11Put floor(SizeOf(state));
+    for (auto _ : state) {
+      const auto start = Clock::now();
+      floor.Put(area);
+      state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+  state.SetBytesProcessed(state.iterations() * AreaBytes(state));
+}
+
+void BM_WaylandFloor(benchmark::State& state) {
+  const display::Rect area = Area(state);
+  try {
+    WaylandPut floor(SizeOf(state));
+    for (auto _ : state) {
+      floor.AwaitFrame();
+      const auto start = Clock::now();
+      floor.Put(area);
+      state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+  state.SetBytesProcessed(state.iterations() * AreaBytes(state));
+}
+
+// Name/W/H/0 is a full-window frame, Name/W/H/1 the 64x64 square's.
+void Frames(benchmark::internal::Benchmark* b) {
+  for (const std::int64_t clipped : {0, 1}) {
+    b->Args({1920, 1080, clipped})->Args({3840, 2160, clipped});
+  }
+  b->UseManualTime()->Apply(Spread);
+}
+
+}  // namespace
+
+void RegisterX11Frames() {
+  benchmark::RegisterBenchmark("BM_X11Frame", BM_X11Frame)->Apply(Frames);
+  benchmark::RegisterBenchmark("BM_X11Floor", BM_X11Floor)->Apply(Frames);
+}
+
+// Paced by the compositor, each iteration waits a frame: few of them.
+void RegisterWaylandFrames() {
+  for (auto* b : {benchmark::RegisterBenchmark("BM_WaylandFrame", BM_WaylandFrame),
+                  benchmark::RegisterBenchmark("BM_WaylandFloor", BM_WaylandFloor)}) {
+    b->Apply(Frames)->Iterations(40);
+  }
+}
+
+}  // namespace bench
