@@ -1,9 +1,6 @@
 #pragma once
 
-#include <dlfcn.h>
-
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 // A library loaded at run time, for what only some runs need: what a run
@@ -11,25 +8,25 @@
 namespace base {
 
 struct LibraryCloser {
-  void operator()(void* handle) const { ::dlclose(handle); }
+  void operator()(void* handle) const;
 };
 using Library = std::unique_ptr<void, LibraryCloser>;
 
 // Throws std::runtime_error in the loader's words, which name the library.
-inline Library OpenLibrary(const std::string& soname) {
-  Library library(::dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL));
-  if (!library) throw std::runtime_error(::dlerror());
-  return library;
-}
+// Its own calls into other libraries are bound as a linked library's are,
+// each when it is first made.
+Library OpenLibrary(const std::string& soname);
+
+// The address of the library's `name`; throws std::runtime_error naming
+// both.
+void* FindAddress(const Library& library, const std::string& soname, const char* name);
 
 // `function` becomes the library's `name`; the pointer's type is the
 // declaration's, so that no function lands in the wrong slot.
 template <typename Function>
 void FindSymbol(const Library& library, const std::string& soname, const char* name,
                 Function& function) {
-  void* symbol = ::dlsym(library.get(), name);
-  if (symbol == nullptr) throw std::runtime_error(soname + " has no " + name);
-  function = reinterpret_cast<Function>(symbol);
+  function = reinterpret_cast<Function>(FindAddress(library, soname, name));
 }
 
 }  // namespace base
