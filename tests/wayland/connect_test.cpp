@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "compositor.h"
@@ -46,6 +48,82 @@ class SilentSocket {
  private:
   int fd_;
 };
+
+// wl_display's error event, as a compositor sends it to end a client for
+// a protocol error: the object, the code and the message.
+std::vector<std::uint32_t> DisplayError(std::uint32_t code, const std::string& message) {
+  const std::uint32_t length = static_cast<std::uint32_t>(message.size()) + 1;  // the NUL too
+  std::vector<std::uint32_t> words = {1, 0, 1, code, length};
+  std::vector<std::uint32_t> text((length + 3) / 4, 0);
+  std::memcpy(text.data(), message.data(), message.size());
+  words.insert(words.end(), text.begin(), text.end());
+  words[1] = static_cast<std::uint32_t>(words.size() * 4) << 16;  // size; opcode 0
+  return words;
+}
+
+// A compositor that answers the first request with a protocol error, and
+// then keeps the connection open, so that the error is all there is to
+// read.
+class ErringSocket {
+ public:
+  ErringSocket(const std::string& path, std::vector<std::uint32_t> event)
+      : listener_(socket(AF_UNIX, SOCK_STREAM, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    if (listener_ < 0 ||
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listener_, 1) != 0) {
+      throw std::runtime_error("cannot listen on " + path);
+    }
+    server_ = std::thread([this, event = std::move(event)] {
+      client_ = accept(listener_, nullptr, nullptr);
+      char request[64];
+      if (client_ < 0 || read(client_, request, sizeof request) <= 0) return;
+      [[maybe_unused]] const auto sent = write(client_, event.data(), event.size() * 4);
+    });
+  }
+  ErringSocket(const ErringSocket&) = delete;
+  ErringSocket& operator=(const ErringSocket&) = delete;
+  ~ErringSocket() {
+    shutdown(listener_, SHUT_RDWR);  // an accept still waiting returns
+    server_.join();
+    if (client_ >= 0) close(client_);
+    close(listener_);
+  }
+
+ private:
+  int listener_;
+  int client_ = -1;
+  std::thread server_;
+};
+
+TEST_F(WaylandProgram, EndsWith1AndOneLineOnAProtocolError) {
+  const std::string run = folder_ / "run";
+  ASSERT_EQ(mkdir(run.c_str(), 0700), 0);
+  const struct {
+    const char* how;
+    std::string message;
+    std::string shown;
+  } cases[] = {
+      {"a plain message", "invalid object 7", "code 3: invalid object 7"},
+      {"escapes in the message", "bad\x1b[2J \xe2\x80\xae object",
+       "code 3: bad\\x1b[2J \\xe2\\x80\\xae object"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    const std::string name = "erring-" + std::to_string(++n);
+    const ErringSocket erring(run + "/" + name, DisplayError(3, c.message));
+    Child program(
+        {VARNHOLT_DEMO, "--backend", "wayland"},
+        {"DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR=" + run, "WAYLAND_DISPLAY=" + name},
+        folder_ / "stderr");
+    EXPECT_EQ(program.Exit(3s), 1);
+    ExpectOneLine(ErrorText(),
+                  "'" + name + "' reported a protocol error on wl_display, " + c.shown);
+  }
+}
 
 TEST_F(WaylandProgram, EndsWith1AndOneLineWithoutACompositor) {
   const std::string run = folder_ / "run";
