@@ -152,6 +152,37 @@ TEST(RepeatedFill, AnotherContextOnTheSamePixelsIsNotOverlooked) {
   DeleteDC(second);
 }
 
+// A surface whose screen reads the top byte as alpha gets it with every
+// pixel stored, the skipped repeats' included, and only with those.
+TEST(RepeatedFill, EveryStoredPixelCarriesTheSurfacesTopByte) {
+  constexpr std::uint32_t kTop = 0xFF000000u;
+  TestSurface plain(12, 10);
+  TestSurface opaque(12, 10);
+  display::Surface view = opaque.View();
+  view.top = kTop;
+  const RECT all{0, 0, 12, 10};
+  const HDC dc = gdi::CreateSurfaceDC(view, all, 96);
+  const HBRUSH white{GetStockObject(WHITE_BRUSH)};
+  const RECT band{0, 0, 12, 6};  // part of the surface stays paper
+  for (const HDC target : {plain.dc(), dc}) {
+    FillRect(target, &band, white);
+    const ScopedPen dashed(target, PS_DASH, 1, ColorOf(kBlue));
+    SelectObject(target, white);
+    Rectangle(target, 1, 1, 11, 5);
+    FillRect(target, &band, white);  // over its own record: only the outline is stored again
+    Rectangle(target, 2, 2, 9, 4);
+  }
+  DeleteDC(dc);
+  const std::vector<std::uint32_t> expected = plain.Pixels();
+  const std::vector<std::uint32_t> got = opaque.Pixels();
+  ASSERT_EQ(got.size(), expected.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    const std::uint32_t stored = expected[i] == kPaper ? kPaper : expected[i] | kTop;
+    EXPECT_EQ(got[i], stored) << "pixel " << i;
+  }
+  EXPECT_TRUE(opaque.CanariesIntact());
+}
+
 // A small generator of its own, so that every run draws the same.
 class Dice {
  public:

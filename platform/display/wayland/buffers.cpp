@@ -7,7 +7,7 @@
 namespace display::wayland {
 namespace {
 
-constexpr std::uint32_t kWhite = 0x00FFFFFF;
+constexpr std::uint32_t kWhite = 0x00FFFFFF | ShmBuffer::kOpaque;
 
 }  // namespace
 

@@ -78,8 +78,10 @@ ShmBuffer::~ShmBuffer() {
   if (pixels_ != nullptr) munmap(pixels_, bytes_);
 }
 
+// The top byte is padding to XRGB8888, but weston's renderer shows it as
+// alpha: stored opaque, the window is the same on every compositor.
 Surface ShmBuffer::Pixels() const {
-  return {static_cast<std::uint32_t*>(pixels_), size_.width, size_.height, size_.width};
+  return {static_cast<std::uint32_t*>(pixels_), size_.width, size_.height, size_.width, kOpaque};
 }
 
 void ShmBuffer::OnRelease(void* self, wl_buffer*) {

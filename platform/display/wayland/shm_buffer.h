@@ -3,6 +3,7 @@
 #include "libwayland.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "display/rect.h"
@@ -16,6 +17,8 @@ namespace display::wayland {
 // is never drawn into while held.
 class ShmBuffer {
  public:
+  static constexpr std::uint32_t kOpaque = 0xFF000000u;
+
   // Throws Error when a buffer of `size` is larger than a pool can be.
   static void CheckSize(Size size);
 

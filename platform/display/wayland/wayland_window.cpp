@@ -7,25 +7,6 @@
 namespace display::wayland {
 namespace {
 
-// The top byte is padding to us, but a compositor's screenshot may take it
-// for alpha. Four pixels a step, which the compiler makes one vector
-// operation: this runs over all a paint changed, before every commit.
-void MarkOpaque(const Surface& pixels, const Rect& area) {
-  constexpr std::uint32_t kOpaque = 0xFF000000u;
-  const int width = area.right - area.left;
-  for (int y = area.top; y < area.bottom; ++y) {
-    std::uint32_t* row = pixels.Row(y) + area.left;
-    int x = 0;
-    for (; x + 4 <= width; x += 4) {
-      row[x] |= kOpaque;
-      row[x + 1] |= kOpaque;
-      row[x + 2] |= kOpaque;
-      row[x + 3] |= kOpaque;
-    }
-    for (; x < width; ++x) row[x] |= kOpaque;
-  }
-}
-
 Size Times(Size logical, int scale) {
   return {logical.width * scale, logical.height * scale};
 }
@@ -113,7 +94,6 @@ void WaylandWindow::Present(const Rect& area) {
 void WaylandWindow::Commit() {
   wl_surface* surface = surface_.get();
   ShmBuffer& buffer = buffers_.Current();
-  MarkOpaque(buffer.Pixels(), damage_);
   wl_surface_attach(surface, buffer.Get(), 0, 0);
   if (committedScale_ != scale_) wl_surface_set_buffer_scale(surface, scale_);
   committedScale_ = scale_;

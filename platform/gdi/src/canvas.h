@@ -8,7 +8,7 @@
 
 namespace gdi {
 
-using Pixel = std::uint32_t;  // 0x00RRGGBB, as the surface holds it
+using Pixel = std::uint32_t;  // 0x00RRGGBB; stored with the surface's top byte
 
 constexpr Pixel ToPixel(COLORREF color) {
   return static_cast<Pixel>(GetRValue(color)) << 16 | static_cast<Pixel>(GetGValue(color)) << 8 |

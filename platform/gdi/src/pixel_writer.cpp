@@ -31,7 +31,8 @@ DeviceBox Bounds(const DeviceBox& a, const DeviceBox& b) {
 
 }  // namespace
 
-void PixelWriter::Fill(const Canvas& canvas, const DeviceBox& box, Pixel pixel) {
+void PixelWriter::Fill(const Canvas& canvas, const DeviceBox& box, Pixel colour) {
+  const Pixel pixel = colour | canvas.surface.top;
   const DeviceBox area = Intersect(box, canvas.clip);
   if (area.Empty()) return;
   if (canvas.surface.pixels != surface_) {

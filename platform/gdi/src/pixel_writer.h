@@ -16,9 +16,9 @@ namespace gdi {
 // goes through here, so no primitive can leave the record behind.
 class PixelWriter {
  public:
-  // Stores `pixel` in the part of `box` inside the canvas's clip, skipping
-  // the pixels known to hold it already.
-  void Fill(const Canvas& canvas, const DeviceBox& box, Pixel pixel);
+  // Stores `colour`, with the surface's top byte, in the part of `box`
+  // inside the canvas's clip, skipping the pixels known to hold it already.
+  void Fill(const Canvas& canvas, const DeviceBox& box, Pixel colour);
 
   // Pixels may have changed behind the writer's back, as they may between
   // two contexts: a surface's owner writes it too.

@@ -6,13 +6,17 @@
 
 namespace display {
 
-// 32-bit XRGB pixels, 0x00RRGGBB, rows `stride` pixels apart. A view: the
-// memory belongs to whoever handed it out.
+// 32-bit XRGB pixels, 0xTTRRGGBB, rows `stride` pixels apart, where TT is
+// `top`'s: every store carries it, and readers take only the colour. A
+// view: the memory belongs to whoever handed it out.
 struct Surface {
   std::uint32_t* pixels = nullptr;
   int width = 0;
   int height = 0;
   std::ptrdiff_t stride = 0;
+  // 0, but where the screen reads the top byte as alpha: there 0xFF000000,
+  // so that what is drawn is opaque without a pass of its own.
+  std::uint32_t top = 0;
 
   std::uint32_t* Row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * stride; }
   std::uint32_t& At(int x, int y) const { return Row(y)[x]; }
