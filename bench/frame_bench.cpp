@@ -21,9 +21,9 @@ using Clock = std::chrono::steady_clock;
 
 // The compositor answers a commit's frame callback once it has shown the
 // frame, and the back end commits again only then: a frame that came before
-// the callback would measure nothing but the paint. Headless outputs show
-// sixty frames a second.
-constexpr std::chrono::milliseconds kFrameGap{20};
+// the callback would wait for it. Headless outputs show sixty frames a
+// second, and weston's repaint of a 4K output takes some of the next.
+constexpr std::chrono::milliseconds kFrameGap{50};
 
 bool Clipped(const benchmark::State& state) {
   return state.range(2) != 0;
@@ -65,6 +65,14 @@ void ProgramFrame(benchmark::State& state, display::Backend backend) {
       state.SkipWithError(why.c_str());
       return;
     }
+    // Once untimed: the first frame after the window's first makes the
+    // second buffer a Wayland window draws into while the compositor holds
+    // the first.
+    for (int warm = 0; warm < 2; ++warm) {
+      program.Repaint(&rect);
+      program.Sync();
+      program.Settle(kFrameGap);
+    }
     for (auto _ : state) {
       program.Settle(backend == display::Backend::kWayland ? kFrameGap
                                                            : std::chrono::milliseconds(0));
@@ -104,10 +112,10 @@ void BM_X11Floor(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * AreaBytes(state));
 }
 
-void BM_WaylandFloor(benchmark::State& state) {
+void WaylandFloor(benchmark::State& state, int buffers) {
   const display::Rect area = Area(state);
   try {
-    WaylandPut floor(SizeOf(state));
+    WaylandPut floor(SizeOf(state), buffers);
     for (auto _ : state) {
       floor.AwaitFrame();
       const auto start = Clock::now();
@@ -138,7 +146,8 @@ void RegisterX11Frames() {
 // Paced by the compositor, each iteration waits a frame: few of them.
 void RegisterWaylandFrames() {
   for (auto* b : {benchmark::RegisterBenchmark("BM_WaylandFrame", BM_WaylandFrame),
-                  benchmark::RegisterBenchmark("BM_WaylandFloor", BM_WaylandFloor)}) {
+                  benchmark::RegisterBenchmark("BM_WaylandFloor", WaylandFloor, 1),
+                  benchmark::RegisterBenchmark("BM_WaylandFloorTwoBuffers", WaylandFloor, 2)}) {
     b->Apply(Frames)->Iterations(40);
   }
 }

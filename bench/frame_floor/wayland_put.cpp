@@ -10,6 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "xdg-shell-client.h"
 
@@ -24,7 +25,8 @@ struct WaylandPut::State {
   wl_surface* surface = nullptr;
   xdg_surface* xdgSurface = nullptr;
   xdg_toplevel* toplevel = nullptr;
-  wl_buffer* buffer = nullptr;
+  std::vector<wl_buffer*> buffers;
+  std::size_t next = 0;  // the buffer the next put attaches
   wl_callback* frame = nullptr;
   bool configured = false;
 
@@ -33,7 +35,7 @@ struct WaylandPut::State {
   State& operator=(const State&) = delete;
   ~State() {
     if (frame != nullptr) wl_callback_destroy(frame);
-    if (buffer != nullptr) wl_buffer_destroy(buffer);
+    for (wl_buffer* buffer : buffers) wl_buffer_destroy(buffer);
     if (toplevel != nullptr) xdg_toplevel_destroy(toplevel);
     if (xdgSurface != nullptr) xdg_surface_destroy(xdgSurface);
     if (surface != nullptr) wl_surface_destroy(surface);
@@ -139,7 +141,7 @@ wl_buffer* WhiteBuffer(wl_shm* shm, display::Size size) {
 
 }  // namespace
 
-WaylandPut::WaylandPut(display::Size size) : state_(std::make_unique<State>()) {
+WaylandPut::WaylandPut(display::Size size, int buffers) : state_(std::make_unique<State>()) {
   State& s = *state_;
   s.display = wl_display_connect(nullptr);
   if (s.display == nullptr) throw std::runtime_error("the floor cannot reach the compositor");
@@ -162,9 +164,12 @@ WaylandPut::WaylandPut(display::Size size) : state_(std::make_unique<State>()) {
           s.display, [&] { return s.configured; }, std::chrono::seconds(2))) {
     throw std::runtime_error("the floor's window was not configured within 2 s");
   }
-  s.buffer = WhiteBuffer(s.shm, size);
-  if (s.buffer == nullptr) throw std::runtime_error("the floor cannot make its buffer");
-  Put(display::Whole(size));
+  for (int n = 0; n < buffers; ++n) {
+    s.buffers.push_back(WhiteBuffer(s.shm, size));
+    if (s.buffers.back() == nullptr) throw std::runtime_error("the floor cannot make its buffer");
+    Put(display::Whole(size));
+    AwaitFrame();
+  }
 }
 
 WaylandPut::~WaylandPut() = default;
@@ -177,7 +182,8 @@ void WaylandPut::AwaitFrame() {
 
 void WaylandPut::Put(const display::Rect& area) {
   State& s = *state_;
-  wl_surface_attach(s.surface, s.buffer, 0, 0);
+  wl_surface_attach(s.surface, s.buffers[s.next], 0, 0);
+  s.next = (s.next + 1) % s.buffers.size();
   wl_surface_damage_buffer(s.surface, area.left, area.top, area.right - area.left,
                            area.bottom - area.top);
   if (s.frame != nullptr) wl_callback_destroy(s.frame);

@@ -8,13 +8,15 @@
 // XRGB8888 wl_shm buffer filled white in advance, put with attach,
 // damage_buffer and commit and followed by a roundtrip, as the program's
 // back end presents. libwayland-client alone, on a connection of its own.
+// With two buffers, put by turns, it shows what the compositor's taking
+// another buffer costs, as the back end's does while it holds one.
 namespace bench {
 
 class WaylandPut {
  public:
   // Throws std::runtime_error when there is no compositor, it lacks what a
   // window needs, or the window is not configured within 2 s.
-  explicit WaylandPut(display::Size size);
+  WaylandPut(display::Size size, int buffers);
   WaylandPut(const WaylandPut&) = delete;
   WaylandPut& operator=(const WaylandPut&) = delete;
   ~WaylandPut();
