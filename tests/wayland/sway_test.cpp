@@ -84,7 +84,12 @@ TEST_F(WaylandProgram, PaintsEachSizeSwayGivesIt) {
   const display::Size tiled = SizeOf(window->client);
   EXPECT_NE(tiled, (display::Size{400, 300})) << "tiled, not at the size asked";
   const std::vector<std::uint32_t> atTiled = OffscreenPicture(SizeAndDpi(tiled, 96));
-  EXPECT_TRUE(Eventually([&] { return ScreenPixels(sway, folder_, window->client) == atTiled; }));
+  // Where sway puts the window settles after its size: its title bar may
+  // come later.
+  EXPECT_TRUE(Eventually([&] {
+    window = SwayWindowOf(sway, kAppId);
+    return window && ScreenPixels(sway, folder_, window->client) == atTiled;
+  }));
   ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(shot); }));
   const PngImage picture = ReadPng(shot);
   EXPECT_EQ((display::Size{picture.width, picture.height}), tiled) << "the size shown";

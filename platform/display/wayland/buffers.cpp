@@ -28,10 +28,10 @@ ShmBuffer& Buffers::Current() {
   return *slots_[current_].buffer;
 }
 
-Surface Buffers::Drawable() {
+Surface Buffers::Drawable(const Rect& erased) {
   if (Current().Held()) {
     const std::size_t next = Free();
-    CatchUp(slots_[next]);
+    CatchUp(slots_[next], erased);
     current_ = next;
   }
   return Current().Pixels();
@@ -52,13 +52,14 @@ std::size_t Buffers::Free() {
   return slots_.size() - 1;
 }
 
-void Buffers::CatchUp(Slot& slot) {
-  const Rect area = std::exchange(slot.stale, Rect{});
-  if (area.Empty()) return;
+void Buffers::CatchUp(Slot& slot, const Rect& erased) {
+  const Rect stale = std::exchange(slot.stale, Rect{});
   const Surface from = Current().Pixels();
   const Surface to = slot.buffer->Pixels();
-  for (int y = area.top; y < area.bottom; ++y) {
-    std::copy(from.Row(y) + area.left, from.Row(y) + area.right, to.Row(y) + area.left);
+  for (const Rect& area : Outside(stale, erased)) {
+    for (int y = area.top; y < area.bottom; ++y) {
+      std::copy(from.Row(y) + area.left, from.Row(y) + area.right, to.Row(y) + area.left);
+    }
   }
 }
 

@@ -23,9 +23,11 @@ class Buffers {
   Buffers(wl_shm* shm, Size size);
 
   Size GetSize() const { return size_; }
-  // Pixels that may be drawn into now. Throws Error when a buffer is
-  // needed and there is no memory for it, as Whiten and Current do.
-  Surface Drawable();
+  // Pixels that may be drawn into now, the same as the current buffer's but
+  // maybe under `erased`, which the caller erases before it presents.
+  // Throws Error when a buffer is needed and there is no memory for it, as
+  // Whiten and Current do.
+  Surface Drawable(const Rect& erased);
   // `area` of the current buffer has changed.
   void Drawn(const Rect& area);
   // Makes the first buffer now rather than when it is first needed: worth
@@ -40,7 +42,7 @@ class Buffers {
   };
 
   std::size_t Free();
-  void CatchUp(Slot& slot);
+  void CatchUp(Slot& slot, const Rect& erased);
 
   wl_shm* shm_ = nullptr;
   Size size_{};

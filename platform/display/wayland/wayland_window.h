@@ -25,7 +25,8 @@ class WaylandWindow final : public Window {
   WaylandWindow& operator=(const WaylandWindow&) = delete;
   ~WaylandWindow() override;
 
-  Surface Pixels() override { return buffers_.Drawable(); }
+  Surface Pixels() override { return buffers_.Drawable(Rect{}); }
+  Surface PixelsToErase(const Rect& erased) override { return buffers_.Drawable(erased); }
   Size ClientSize() const override { return buffers_.GetSize(); }
   void Show(ShowState state) override;
   void Hide() override;

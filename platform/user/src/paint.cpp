@@ -38,10 +38,13 @@ std::string PaintResult(HDC dc, const PAINTSTRUCT* paint) {
 HDC Begin(WindowRecord& window, PAINTSTRUCT& paint) {
   const display::Rect clip = display::Intersect(window.update, ClientArea(window));
   if (window.displayGone) return {};
-  const HDC dc = gdi::CreateSurfaceDC(window.onDisplay->Pixels(), ToRECT(clip),
-                                      CurrentDesktop()->display->Dpi());
-  if (!dc) return {};
   const bool erase = window.erase;
+  // Asked to erase, the paint leaves what was under the update region to
+  // the erase (fErase tells it to when nothing else did).
+  const display::Surface pixels =
+      erase ? window.onDisplay->PixelsToErase(clip) : window.onDisplay->Pixels();
+  const HDC dc = gdi::CreateSurfaceDC(pixels, ToRECT(clip), CurrentDesktop()->display->Dpi());
+  if (!dc) return {};
   window.update = {};
   window.erase = false;
   paint.hdc = dc;

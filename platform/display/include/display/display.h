@@ -35,6 +35,10 @@ class Window {
  public:
   virtual ~Window() = default;
   virtual Surface Pixels() = 0;
+  // The same, for a paint that erases `erased` before it presents: what
+  // lies under it need not be kept, which spares a display that draws into
+  // another buffer while the screen holds one its copy.
+  virtual Surface PixelsToErase(const Rect& /*erased*/) { return Pixels(); }
   virtual Size ClientSize() const = 0;
   virtual void Show(ShowState state) = 0;
   virtual void Hide() = 0;

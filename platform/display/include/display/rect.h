@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 
 // Device pixels of a window's client area, for the displays and the window
 // system alike.
@@ -40,6 +41,17 @@ inline Rect Union(const Rect& a, const Rect& b) {
   if (b.Empty()) return a;
   return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
           std::max(a.bottom, b.bottom)};
+}
+
+// The parts of `a` outside `hole`, none of them overlapping: the bands
+// above and below it, as wide as `a`, and those left and right of it
+// between them. Any may be empty.
+inline std::array<Rect, 4> Outside(const Rect& a, const Rect& hole) {
+  const Rect cut = Intersect(a, hole);
+  if (cut.Empty()) return {a, Rect{}, Rect{}, Rect{}};
+  return {Rect{a.left, a.top, a.right, cut.top}, Rect{a.left, cut.bottom, a.right, a.bottom},
+          Rect{a.left, cut.top, cut.left, cut.bottom},
+          Rect{cut.right, cut.top, a.right, cut.bottom}};
 }
 
 }  // namespace display
