@@ -69,4 +69,6 @@ END {
     ratio(v " frame 64 / frame, 3840x2160", "BM_" v "Frame/3840/2160/1", "BM_" v "Frame/3840/2160/0", 0.02)
   }
   ratio("X11 floor / Memcpy, 3840x2160 (the server's copy)", "BM_X11Floor/3840/2160/0", "BM_Memcpy/3840/2160", "")
+  ratio("Wayland floor, two buffers / one, 3840x2160 (the compositor's)",
+        "BM_WaylandFloorTwoBuffers/3840/2160/0", "BM_WaylandFloor/3840/2160/0", "")
 }
