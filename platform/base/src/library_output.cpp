@@ -45,8 +45,19 @@ void LibraryOutput::Restore() {
   restored_ = true;
 }
 
+// fd 2 shares the file's offset while it is caught: past 0, something was
+// said.
+void LibraryOutput::Catch() {
+  if (!restored_ || saved_ < 0) return;
+  if (lseek(file_, 0, SEEK_CUR) > 0) {
+    if (ftruncate(file_, 0) != 0 || lseek(file_, 0, SEEK_SET) != 0) return;
+  }
+  std::fflush(stderr);
+  if (dup2(file_, STDERR_FILENO) >= 0) restored_ = false;
+}
+
 std::string LibraryOutput::Said() const {
-  if (saved_ < 0) return {};
+  if (saved_ < 0 || lseek(file_, 0, SEEK_CUR) <= 0) return {};
   std::array<char, kLongest + 1> text{};
   const ssize_t got = pread(file_, text.data(), text.size(), 0);
   if (got <= 0) return {};

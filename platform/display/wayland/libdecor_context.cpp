@@ -51,11 +51,12 @@ std::unique_ptr<Libdecor> Libdecor::Load(Connection& connection, std::string& wh
   }
   std::unique_ptr<Libdecor> loaded(new Libdecor(std::move(*library), connection));
   // Its plugin is chosen in libdecor_new and set up in the round trip.
-  base::LibraryOutput output;
-  loaded->context_ = loaded->Functions().new_(connection.Get(), &kInterface);
-  if (loaded->context_ != nullptr) connection.RoundTrip(connection.SetUpDeadline());
-  output.Restore();
-  const std::string said = output.Said();
+  {
+    const base::CaughtOutput caught(loaded->output_);
+    loaded->context_ = loaded->Functions().new_(connection.Get(), &kInterface);
+    if (loaded->context_ != nullptr) connection.RoundTrip(connection.SetUpDeadline());
+  }
+  const std::string said = loaded->output_.Said();
   if (loaded->context_ == nullptr) {
     whyNot = "libdecor did not start" + (said.empty() ? "" : " (" + said + ")");
   } else if (said.find(kNoPlugin) != std::string::npos) {
@@ -70,7 +71,9 @@ std::unique_ptr<Libdecor> Libdecor::Load(Connection& connection, std::string& wh
 }
 
 Libdecor::Libdecor(LibdecorLibrary library, Connection& connection)
-    : library_(std::move(library)), name_(connection.Name()) {}
+    : library_(std::move(library)), name_(connection.Name()) {
+  output_.Restore();  // until libdecor runs
+}
 
 Libdecor::~Libdecor() {
   if (context_ == nullptr) return;
@@ -82,13 +85,14 @@ Libdecor::~Libdecor() {
 // have more than our queue to serve; it never runs on a failed connection,
 // which our dispatch has reported first.
 void Libdecor::DispatchPending(Connection& connection) {
-  base::LibraryOutput output;
-  connection.DispatchPending();
-  Functions().dispatch(context_, 0);
-  output.Restore();
+  {
+    const base::CaughtOutput caught(output_);
+    connection.DispatchPending();
+    Functions().dispatch(context_, 0);
+  }
   connection.ThrowIfFailed();
   ThrowIfFailed();
-  WarnIfSaid(output.Said());
+  WarnIfSaid(output_.Said());
 }
 
 void Libdecor::ThrowIfFailed() const {

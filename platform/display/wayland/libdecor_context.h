@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/library_output.h"
 #include "connection.h"
 #include "libdecor_library.h"
 
@@ -38,6 +39,8 @@ class Libdecor {
   void ThrowIfFailed() const;
 
   LibdecorLibrary library_;
+  // fd 2 while libdecor runs: it may print there in any dispatch.
+  base::LibraryOutput output_;
   std::string name_;  // the display's, printable
   libdecor* context_ = nullptr;
 };
