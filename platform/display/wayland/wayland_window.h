@@ -27,6 +27,7 @@ class WaylandWindow final : public Window {
 
   Surface Pixels() override { return buffers_.Drawable(Rect{}); }
   Surface PixelsToErase(const Rect& erased) override { return buffers_.Drawable(erased); }
+  Surface LatestPixels() override { return buffers_.Current().Pixels(); }
   Size ClientSize() const override { return buffers_.GetSize(); }
   void Show(ShowState state) override;
   void Hide() override;

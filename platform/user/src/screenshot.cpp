@@ -37,7 +37,7 @@ void Screenshot::Painted(HWND hwnd, display::Window& onDisplay) {
 
 void Screenshot::Take(display::Window& onDisplay) {
   try {
-    display::WritePng(onDisplay.Pixels(), std::exchange(path_, {}));
+    display::WritePng(onDisplay.LatestPixels(), std::exchange(path_, {}));
   } catch (const display::Error& error) {
     failure_ = error;
   }

@@ -39,6 +39,9 @@ class Window {
   // lies under it need not be kept, which spares a display that draws into
   // another buffer while the screen holds one its copy.
   virtual Surface PixelsToErase(const Rect& /*erased*/) { return Pixels(); }
+  // The latest pixels, to be read only: a display that draws into another
+  // buffer while the screen holds one need make none for that.
+  virtual Surface LatestPixels() { return Pixels(); }
   virtual Size ClientSize() const = 0;
   virtual void Show(ShowState state) = 0;
   virtual void Hide() = 0;
