@@ -97,27 +97,15 @@ void BM_WaylandFrame(benchmark::State& state) {
   ProgramFrame(state, display::Backend::kWayland);
 }
 
-void BM_X11Floor(benchmark::State& state) {
+// A floor's put of the frame's area, timed alone; a floor paced by the
+// compositor first waits, untimed, for its last put to be shown.
+template <typename Floor, typename... Args>
+void FloorFrame(benchmark::State& state, Args... args) {
   const display::Rect area = Area(state);
   try {
-    X11Put floor(SizeOf(state));
+    Floor floor(SizeOf(state), args...);
     for (auto _ : state) {
-      const auto start = Clock::now();
-      floor.Put(area);
-      state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    }
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-  }
-  state.SetBytesProcessed(state.iterations() * AreaBytes(state));
-}
-
-void WaylandFloor(benchmark::State& state, int buffers) {
-  const display::Rect area = Area(state);
-  try {
-    WaylandPut floor(SizeOf(state), buffers);
-    for (auto _ : state) {
-      floor.AwaitFrame();
+      if constexpr (requires { floor.AwaitFrame(); }) floor.AwaitFrame();
       const auto start = Clock::now();
       floor.Put(area);
       state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
@@ -140,14 +128,15 @@ void Frames(benchmark::internal::Benchmark* b) {
 
 void RegisterX11Frames() {
   benchmark::RegisterBenchmark("BM_X11Frame", BM_X11Frame)->Apply(Frames);
-  benchmark::RegisterBenchmark("BM_X11Floor", BM_X11Floor)->Apply(Frames);
+  benchmark::RegisterBenchmark("BM_X11Floor", FloorFrame<X11Put>)->Apply(Frames);
 }
 
 // Paced by the compositor, each iteration waits a frame: few of them.
 void RegisterWaylandFrames() {
   for (auto* b : {benchmark::RegisterBenchmark("BM_WaylandFrame", BM_WaylandFrame),
-                  benchmark::RegisterBenchmark("BM_WaylandFloor", WaylandFloor, 1),
-                  benchmark::RegisterBenchmark("BM_WaylandFloorTwoBuffers", WaylandFloor, 2)}) {
+                  benchmark::RegisterBenchmark("BM_WaylandFloor", FloorFrame<WaylandPut, int>, 1),
+                  benchmark::RegisterBenchmark("BM_WaylandFloorTwoBuffers",
+                                               FloorFrame<WaylandPut, int>, 2)}) {
     b->Apply(Frames)->Iterations(40);
   }
 }
