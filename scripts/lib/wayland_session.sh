@@ -47,6 +47,9 @@
 # holds all it reads, its configuration and its HOME: nothing of root's.
 # Clients running as root reach its socket all the same.
 
+# shellcheck source-path=SCRIPTDIR source=session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+
 wl_pids=()  # what this shell started, oldest first
 wl_compositor_pid=0
 wl_dir=""
@@ -58,30 +61,7 @@ wl_fail() {
 }
 
 # Ends the script with exit 1 unless every tool is there; `name` speaks.
-wl_require() {
-  local name=$1 tool
-  shift
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null || { echo "$name: $tool is missing" >&2; exit 1; }
-  done
-}
-
-wl_have() {
-  local tool
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null && continue
-    wl_fail "$tool is not installed (scripts/install-deps.sh --test)"
-    return 2
-  done
-}
-
-wl_micros() {
-  echo "${EPOCHREALTIME//[!0-9]/}"
-}
-
-wl_see() {  # log
-  [[ $1 == /dev/null ]] || echo " (see $1)"
-}
+wl_require() { session_require "$@"; }  # name, tools...
 
 # Sets the caller's locals from the options.
 wl_options() {
@@ -155,26 +135,9 @@ wl_options() {
   fi
 }
 
-wl_truncate() {  # log
-  { : >"$1"; } 2>/dev/null || { wl_fail "cannot write the log $1"; return 2; }
-}
-
-# SIGCONT too, for a stopped process; SIGKILL if it is still there 5 s on.
-wl_end() {  # pid
-  local pid=$1 i
-  kill -TERM "$pid" 2>/dev/null || true
-  kill -CONT "$pid" 2>/dev/null || true
-  for ((i = 0; i < 500; ++i)); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.01
-  done
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
-
 wl_stop() {
   local i
-  for ((i = ${#wl_pids[@]} - 1; i >= 0; i--)); do wl_end "${wl_pids[i]}"; done
+  for ((i = ${#wl_pids[@]} - 1; i >= 0; i--)); do session_end "${wl_pids[i]}"; done
   wl_pids=()
   wl_compositor_pid=0
   if [[ -n $wl_dir ]]; then rm -rf "$wl_dir"; fi
@@ -203,7 +166,7 @@ wl_spawn() {  # log, setpriv options..., --, environment..., command...
 # Whether the compositor still runs; one line if not.
 wl_running() {  # name, log
   kill -0 "$wl_compositor_pid" 2>/dev/null && return
-  wl_fail "$1 ended before it was ready$(wl_see "$2")"
+  wl_fail "$1 ended before it was ready$(session_see "$2")"
   return 1
 }
 
@@ -244,7 +207,7 @@ wl_weston_ready() {
 }
 
 wl_start_weston() {
-  wl_have weston weston-debug || return
+  session_have wayland_session weston weston-debug || return
   wl_weston_ini
   wl_spawn "$log" -- PATH="$PATH" HOME="$wl_dir" XDG_RUNTIME_DIR="$wl_dir" WAYLAND_DEBUG="$debug" \
     weston --backend=headless-backend.so --use-pixman --debug --config="$wl_dir/weston.ini" \
@@ -277,7 +240,7 @@ wl_sway_ready() {
 }
 
 wl_start_sway() {
-  wl_have sway swaymsg || return
+  session_have wayland_session sway swaymsg || return
   local width=${size%x*} height=${size#*x}
   {
     echo "xwayland disable"
@@ -302,11 +265,11 @@ wl_start_sway() {
 }
 
 wl_wait() {  # name, test
-  local name=$1 ready=$2 deadline=$(($(wl_micros) + timeout * 1000000))
+  local name=$1 ready=$2 deadline=$(($(session_micros) + timeout * 1000000))
   until "$ready"; do
     wl_running "$name" "$log" || return 1
-    if (($(wl_micros) > deadline)); then
-      wl_fail "$name was not ready within $timeout s$(wl_see "$log")"
+    if (($(session_micros) > deadline)); then
+      wl_fail "$name was not ready within $timeout s$(session_see "$log")"
       return 1
     fi
     sleep 0.02
@@ -328,7 +291,7 @@ wl_start() {
   local compositor=weston size=1024x768 scale=1 socket=default shell=default panel=default
   local background=default log=/dev/null timeout=10 debug="" second=""
   wl_options "$@" || return
-  wl_have setpriv || return
+  session_have wayland_session setpriv || return
   [[ $socket != default ]] || socket=wayland-0
   [[ $shell != default ]] || shell=desktop-shell.so
   [[ $panel != default ]] || panel=yes
@@ -337,7 +300,7 @@ wl_start() {
     wl_fail "this shell runs a session already"
     return 2
   fi
-  wl_truncate "$log" || return
+  session_truncate wayland_session "$log" || return
   local parent
   parent=$(wl_scratch_parent)
   wl_dir=$(mktemp -d "$parent/wayland-session.XXXXXX") || { wl_fail "cannot make a runtime directory"; return 1; }
@@ -361,30 +324,13 @@ wl_serve_usage() {
 }
 
 wl_serve() {
-  local fd=1 options=()
-  while (($#)); do
-    case $1 in
-      --fd)
-        [[ ${2:-} =~ ^[0-9]+$ ]] || wl_serve_usage
-        fd=$2
-        shift 2
-        ;;
-      -h | --help) wl_serve_usage ;;
-      *)
-        options+=("$1")
-        shift
-        ;;
-    esac
-  done
-  if ! { true >&"$fd"; } 2>/dev/null; then
-    wl_fail "descriptor $fd is not open for writing"
-    exit 2
-  fi
+  session_serve_options wayland_session wl_serve_usage "$@"
+  local fd=$session_fd
   trap 'exit 0' TERM HUP INT
   trap 'trap "" TERM HUP INT; wl_stop' EXIT
   wl_report_fd=$fd
   local status=0
-  wl_start "${options[@]}" || status=$?
+  wl_start "${session_options[@]}" || status=$?
   ((status == 0)) || exit "$status"
   printf '%s %s %s %s\n' "$WAYLAND_DISPLAY" "$XDG_RUNTIME_DIR" "$wl_compositor_pid" \
     "${SWAYSOCK:--}" >&"$fd" || exit 1
@@ -400,7 +346,7 @@ if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
   shift
   # SIGTERM when the parent dies, so that the session goes with it.
   if [[ -z ${WAYLAND_SESSION_WATCHED:-} ]]; then
-    wl_have setpriv || exit 2
+    session_have wayland_session setpriv || exit 2
     WAYLAND_SESSION_WATCHED=1 exec setpriv --pdeathsig TERM "$BASH" "${BASH_SOURCE[0]}" serve "$@"
   fi
   unset WAYLAND_SESSION_WATCHED

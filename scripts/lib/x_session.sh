@@ -34,6 +34,9 @@
 #   --log FILE            the server's and openbox's output (default: none)
 #   --timeout SECONDS     how long each may take to be ready (default 10)
 
+# shellcheck source-path=SCRIPTDIR source=session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
+
 x_pids=()  # what this shell started, oldest first
 x_server_pid=0
 x_manager_pid=0
@@ -45,30 +48,7 @@ x_fail() {
 }
 
 # Ends the script with exit 1 unless every tool is there; `name` speaks.
-x_require() {
-  local name=$1 tool
-  shift
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null || { echo "$name: $tool is missing" >&2; exit 1; }
-  done
-}
-
-x_have() {
-  local tool
-  for tool in "$@"; do
-    command -v "$tool" >/dev/null && continue
-    x_fail "$tool is not installed (scripts/install-deps.sh --test)"
-    return 2
-  done
-}
-
-x_micros() {
-  echo "${EPOCHREALTIME//[!0-9]/}"
-}
-
-x_see() {  # log
-  [[ $1 == /dev/null ]] || echo " (see $1)"
-}
+x_require() { session_require "$@"; }  # name, tools...
 
 # Sets the caller's locals from the options; `manager` takes only those
 # that concern openbox.
@@ -106,26 +86,9 @@ x_options() {  # server|manager, options...
   done
 }
 
-x_truncate() {  # log
-  { : >"$1"; } 2>/dev/null || { x_fail "cannot write the log $1"; return 2; }
-}
-
-# SIGCONT too, for a stopped process; SIGKILL if it is still there 5 s on.
-x_end() {  # pid
-  local pid=$1 i
-  kill -TERM "$pid" 2>/dev/null || true
-  kill -CONT "$pid" 2>/dev/null || true
-  for ((i = 0; i < 500; ++i)); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.01
-  done
-  kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
-
 x_stop() {
   local i
-  for ((i = ${#x_pids[@]} - 1; i >= 0; i--)); do x_end "${x_pids[i]}"; done
+  for ((i = ${#x_pids[@]} - 1; i >= 0; i--)); do session_end "${x_pids[i]}"; done
   x_pids=()
   x_server_pid=0
   x_manager_pid=0
@@ -149,13 +112,13 @@ x_spawn() {  # log, command...
 x_start() {
   local screen=1280x1024x24 shm=yes composite=yes backing=yes manager=no log=/dev/null timeout=10
   x_options server "$@" || return
-  x_have Xvfb setpriv || return
-  if [[ $manager == yes ]]; then x_have openbox xprop xmessage || return; fi
+  session_have x_session Xvfb setpriv || return
+  if [[ $manager == yes ]]; then session_have x_session openbox xprop xmessage || return; fi
   if ((x_server_pid != 0)); then
     x_fail "this shell runs a session already"
     return 2
   fi
-  x_truncate "$log" || return
+  session_truncate x_session "$log" || return
   x_dir=$(mktemp -d "${TMPDIR:-/tmp}/x-session.XXXXXX") || { x_fail "cannot make a scratch directory"; return 1; }
 
   # Xvfb writes the number it took to -displayfd once it listens.
@@ -169,15 +132,15 @@ x_start() {
   x_server_pid=${x_pids[-1]}
   exec {ready}>&-
 
-  local deadline=$(($(x_micros) + timeout * 1000000)) number=""
+  local deadline=$(($(session_micros) + timeout * 1000000)) number=""
   until IFS= read -r number 2>/dev/null <"$x_dir/display" && [[ $number =~ ^[0-9]+$ ]]; do
     if ! kill -0 "$x_server_pid" 2>/dev/null; then
-      x_fail "Xvfb ended before it took a display$(x_see "$log")"
+      x_fail "Xvfb ended before it took a display$(session_see "$log")"
       x_stop
       return 1
     fi
-    if (($(x_micros) > deadline)); then
-      x_fail "Xvfb took no display within $timeout s$(x_see "$log")"
+    if (($(session_micros) > deadline)); then
+      x_fail "Xvfb took no display within $timeout s$(session_see "$log")"
       x_stop
       return 1
     fi
@@ -193,7 +156,7 @@ x_start() {
 x_start_openbox() {
   local log=/dev/null timeout=10
   x_options manager "$@" || return
-  x_have openbox setpriv xprop xmessage || return
+  session_have x_session openbox setpriv xprop xmessage || return
   if [[ -z ${DISPLAY:-} ]]; then
     x_fail "no DISPLAY to start openbox on"
     return 2
@@ -202,9 +165,9 @@ x_start_openbox() {
     x_fail "this shell runs openbox already"
     return 2
   fi
-  x_truncate "$log" || return
+  session_truncate x_session "$log" || return
   x_manage "$DISPLAY" "$log" "$timeout" && return
-  x_end "$x_manager_pid"
+  session_end "$x_manager_pid"
   local kept=() pid
   for pid in "${x_pids[@]}"; do
     [[ $pid == "$x_manager_pid" ]] || kept+=("$pid")
@@ -225,22 +188,22 @@ x_manage() {  # display, log, timeout
   local display=$1 log=$2 timeout=$3
   x_spawn "$log" env DISPLAY="$display" openbox --sm-disable
   x_manager_pid=${x_pids[-1]}
-  local deadline=$(($(x_micros) + timeout * 1000000)) patience=200000 attempt=0
+  local deadline=$(($(session_micros) + timeout * 1000000)) patience=200000 attempt=0
   local name probe until managed=no
   while [[ $managed == no ]]; do
     if ! kill -0 "$x_manager_pid" 2>/dev/null; then
-      x_fail "openbox ended before it managed a window on $display$(x_see "$log")"
+      x_fail "openbox ended before it managed a window on $display$(session_see "$log")"
       return 1
     fi
-    if (($(x_micros) > deadline)); then
-      x_fail "openbox managed no window on $display within $timeout s$(x_see "$log")"
+    if (($(session_micros) > deadline)); then
+      x_fail "openbox managed no window on $display within $timeout s$(session_see "$log")"
       return 1
     fi
     name=x-session-probe-$$-$((++attempt))
     DISPLAY=$display xmessage -title "$name" -geometry 16x16+0+0 "" </dev/null >/dev/null 2>&1 &
     probe=$!
-    until=$(($(x_micros) + patience))
-    while (($(x_micros) < until)); do
+    until=$(($(session_micros) + patience))
+    while (($(session_micros) < until)); do
       if x_managed "$display" "$name"; then
         managed=yes
         break
@@ -266,30 +229,13 @@ x_serve_usage() {
 }
 
 x_serve() {
-  local fd=1 options=()
-  while (($#)); do
-    case $1 in
-      --fd)
-        [[ ${2:-} =~ ^[0-9]+$ ]] || x_serve_usage
-        fd=$2
-        shift 2
-        ;;
-      -h | --help) x_serve_usage ;;
-      *)
-        options+=("$1")
-        shift
-        ;;
-    esac
-  done
-  if ! { true >&"$fd"; } 2>/dev/null; then
-    x_fail "descriptor $fd is not open for writing"
-    exit 2
-  fi
+  session_serve_options x_session x_serve_usage "$@"
+  local fd=$session_fd
   trap 'exit 0' TERM HUP INT
   trap 'trap "" TERM HUP INT; x_stop' EXIT
   x_report_fd=$fd
   local status=0
-  x_start "${options[@]}" || status=$?
+  x_start "${session_options[@]}" || status=$?
   ((status == 0)) || exit "$status"
   printf '%s %s %s\n' "$DISPLAY" "$x_server_pid" "$x_manager_pid" >&"$fd" || exit 1
   exec {fd}>&-
@@ -304,7 +250,7 @@ if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
   shift
   # SIGTERM when the parent dies, so that the session goes with it.
   if [[ -z ${X_SESSION_WATCHED:-} ]]; then
-    x_have setpriv || exit 2
+    session_have x_session setpriv || exit 2
     X_SESSION_WATCHED=1 exec setpriv --pdeathsig TERM "$BASH" "${BASH_SOURCE[0]}" serve "$@"
   fi
   unset X_SESSION_WATCHED
