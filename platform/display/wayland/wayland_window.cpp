@@ -91,6 +91,8 @@ void WaylandWindow::Present(const Rect& area) {
   if (configured_ && (!frame_ || acked_)) Commit();
 }
 
+// Sent with whatever follows it, when the display is next read or synced:
+// one wake-up of the compositor where a flush here would cost two.
 void WaylandWindow::Commit() {
   wl_surface* surface = surface_.get();
   ShmBuffer& buffer = buffers_.Current();
@@ -105,7 +107,6 @@ void WaylandWindow::Commit() {
   buffer.Hold();
   damage_ = {};
   acked_ = false;
-  connection().Flush();
 }
 
 int WaylandWindow::Report(EventSink& sink) {
