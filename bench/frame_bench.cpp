@@ -13,17 +13,12 @@
 #include "frame_floor/x11_put.h"
 #include "peer/figures.h"
 #include "program_window.h"
+#include "quiet.h"
 
 namespace bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The compositor answers a commit's frame callback once it has shown the
-// frame, and the back end commits again only then: a frame that came before
-// the callback would wait for it. Headless outputs show sixty frames a
-// second, and weston's repaint of a 4K output takes some of the next.
-constexpr std::chrono::milliseconds kFrameGap{50};
 
 bool Clipped(const benchmark::State& state) {
   return state.range(2) != 0;
@@ -65,17 +60,15 @@ void ProgramFrame(benchmark::State& state, display::Backend backend) {
       state.SkipWithError(why.c_str());
       return;
     }
-    // Once untimed: the first frame after the window's first makes the
-    // second buffer a Wayland window draws into while the compositor holds
-    // the first.
+    // Twice untimed: the second frame makes the second buffer a Wayland
+    // window draws into while the compositor holds the first.
     for (int warm = 0; warm < 2; ++warm) {
+      Quiet([&] { program.Pump(); });
       program.Repaint(&rect);
       program.Sync();
-      program.Settle(kFrameGap);
     }
     for (auto _ : state) {
-      program.Settle(backend == display::Backend::kWayland ? kFrameGap
-                                                           : std::chrono::milliseconds(0));
+      Quiet([&] { program.Pump(); });
       const auto start = Clock::now();
       program.Repaint(&rect);
       // Through MIT-SHM the X11 back end's Present ends in a round trip of
@@ -97,16 +90,21 @@ void BM_WaylandFrame(benchmark::State& state) {
   ProgramFrame(state, display::Backend::kWayland);
 }
 
-// A floor's put of the frame's area, timed alone; a floor paced by the
-// compositor first waits, untimed, for its last put to be shown.
-template <typename Floor, typename... Args>
+// A floor's put of the frame's area, timed alone, or (`kWhitens`) with a
+// memset of the area into the buffer first: what writing every pixel into
+// memory the server has just read costs, as the program's paint does. A
+// floor paced by the compositor also makes sure, untimed, that its last put
+// was shown.
+template <typename Floor, bool kWhitens, typename... Args>
 void FloorFrame(benchmark::State& state, Args... args) {
   const display::Rect area = Area(state);
   try {
     Floor floor(SizeOf(state), args...);
     for (auto _ : state) {
+      Quiet([] {});
       if constexpr (requires { floor.AwaitFrame(); }) floor.AwaitFrame();
       const auto start = Clock::now();
+      if constexpr (kWhitens) floor.Whiten(area);
       floor.Put(area);
       state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
@@ -121,24 +119,27 @@ void Frames(benchmark::internal::Benchmark* b) {
   for (const std::int64_t clipped : {0, 1}) {
     b->Args({1920, 1080, clipped})->Args({3840, 2160, clipped});
   }
-  b->UseManualTime()->Apply(Spread);
+  b->UseManualTime()->Iterations(kQuietIterations)->Apply(Spread);
 }
 
 }  // namespace
 
 void RegisterX11Frames() {
   benchmark::RegisterBenchmark("BM_X11Frame", BM_X11Frame)->Apply(Frames);
-  benchmark::RegisterBenchmark("BM_X11Floor", FloorFrame<X11Put>)->Apply(Frames);
+  benchmark::RegisterBenchmark("BM_X11Floor", FloorFrame<X11Put, false>)->Apply(Frames);
+  benchmark::RegisterBenchmark("BM_X11FloorWhitening", FloorFrame<X11Put, true>)->Apply(Frames);
 }
 
-// Paced by the compositor, each iteration waits a frame: few of them.
+// The program's window puts two buffers by turns while the compositor holds
+// one, and so does the whitening floor.
 void RegisterWaylandFrames() {
-  for (auto* b : {benchmark::RegisterBenchmark("BM_WaylandFrame", BM_WaylandFrame),
-                  benchmark::RegisterBenchmark("BM_WaylandFloor", FloorFrame<WaylandPut, int>, 1),
-                  benchmark::RegisterBenchmark("BM_WaylandFloorTwoBuffers",
-                                               FloorFrame<WaylandPut, int>, 2)}) {
-    b->Apply(Frames)->Iterations(40);
-  }
+  benchmark::RegisterBenchmark("BM_WaylandFrame", BM_WaylandFrame)->Apply(Frames);
+  benchmark::RegisterBenchmark("BM_WaylandFloor", FloorFrame<WaylandPut, false, int>, 1)
+      ->Apply(Frames);
+  benchmark::RegisterBenchmark("BM_WaylandFloorTwoBuffers", FloorFrame<WaylandPut, false, int>, 2)
+      ->Apply(Frames);
+  benchmark::RegisterBenchmark("BM_WaylandFloorWhitening", FloorFrame<WaylandPut, true, int>, 2)
+      ->Apply(Frames);
 }
 
 }  // namespace bench

@@ -59,13 +59,9 @@ bool ProgramWindow::AwaitPaint(std::chrono::milliseconds limit) {
   return false;
 }
 
-void ProgramWindow::Settle(std::chrono::milliseconds span) {
-  const auto end = std::chrono::steady_clock::now() + span;
-  do {
-    MSG msg;
-    while (PeekMessage(&msg, hwnd_, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  } while (std::chrono::steady_clock::now() < end);
+void ProgramWindow::Pump() {
+  MSG msg;
+  while (PeekMessage(&msg, hwnd_, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
 }
 
 display::Options Offscreen(display::Size size) {

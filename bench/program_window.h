@@ -32,8 +32,8 @@ class ProgramWindow {
   // first Expose of a real window does; false if none within `limit`.
   bool AwaitPaint(std::chrono::milliseconds limit);
 
-  // Handles what the display reports for `span`, painting what it asks.
-  void Settle(std::chrono::milliseconds span);
+  // Handles what the display has reported, painting what it asks.
+  void Pump();
 
   // Returns once the display's server has handled all that was sent.
   void Sync() { session_.Display().Sync(); }

@@ -12,9 +12,18 @@
 #include <string_view>
 #include <vector>
 
+#include "white.h"
 #include "xdg-shell-client.h"
 
 namespace bench {
+
+// A wl_shm buffer and its pixels, mapped for as long as it lives.
+struct WaylandPut::Buffer {
+  wl_buffer* buffer = nullptr;
+  char* pixels = nullptr;
+  std::size_t bytes = 0;
+  std::size_t stride = 0;
+};
 
 struct WaylandPut::State {
   wl_display* display = nullptr;
@@ -25,7 +34,7 @@ struct WaylandPut::State {
   wl_surface* surface = nullptr;
   xdg_surface* xdgSurface = nullptr;
   xdg_toplevel* toplevel = nullptr;
-  std::vector<wl_buffer*> buffers;
+  std::vector<Buffer> buffers;
   std::size_t next = 0;  // the buffer the next put attaches
   wl_callback* frame = nullptr;
   bool configured = false;
@@ -35,7 +44,10 @@ struct WaylandPut::State {
   State& operator=(const State&) = delete;
   ~State() {
     if (frame != nullptr) wl_callback_destroy(frame);
-    for (wl_buffer* buffer : buffers) wl_buffer_destroy(buffer);
+    for (const Buffer& b : buffers) {
+      wl_buffer_destroy(b.buffer);
+      munmap(b.pixels, b.bytes);
+    }
     if (toplevel != nullptr) xdg_toplevel_destroy(toplevel);
     if (xdgSurface != nullptr) xdg_surface_destroy(xdgSurface);
     if (surface != nullptr) wl_surface_destroy(surface);
@@ -49,6 +61,7 @@ struct WaylandPut::State {
 
 namespace {
 
+using Buffer = WaylandPut::Buffer;
 using State = WaylandPut::State;
 
 // wl_surface 4 brings damage_buffer, as the back end uses.
@@ -118,25 +131,27 @@ bool DispatchUntil(wl_display* display, Done done, std::chrono::milliseconds lim
   return true;
 }
 
-wl_buffer* WhiteBuffer(wl_shm* shm, display::Size size) {
-  const std::size_t bytes =
-      static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4;
+// Empty when the buffer cannot be made.
+Buffer WhiteBuffer(wl_shm* shm, display::Size size) {
+  Buffer made;
+  made.stride = static_cast<std::size_t>(size.width) * 4;
+  made.bytes = made.stride * static_cast<std::size_t>(size.height);
   const int fd = memfd_create("varnholt-bench-floor", MFD_CLOEXEC);
-  if (fd < 0) return nullptr;
-  wl_buffer* buffer = nullptr;
-  if (ftruncate(fd, static_cast<off_t>(bytes)) == 0) {
-    void* pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (fd < 0) return {};
+  if (ftruncate(fd, static_cast<off_t>(made.bytes)) == 0) {
+    void* pixels = mmap(nullptr, made.bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (pixels != MAP_FAILED) {
-      std::memset(pixels, 0xFF, bytes);
-      munmap(pixels, bytes);
-      wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<int32_t>(bytes));
-      buffer = wl_shm_pool_create_buffer(pool, 0, size.width, size.height, size.width * 4,
-                                         WL_SHM_FORMAT_XRGB8888);
+      made.pixels = static_cast<char*>(pixels);
+      std::memset(pixels, 0xFF, made.bytes);
+      wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<int32_t>(made.bytes));
+      made.buffer = wl_shm_pool_create_buffer(pool, 0, size.width, size.height, size.width * 4,
+                                              WL_SHM_FORMAT_XRGB8888);
       wl_shm_pool_destroy(pool);
     }
   }
   close(fd);
-  return buffer;
+  if (made.buffer == nullptr && made.pixels != nullptr) munmap(made.pixels, made.bytes);
+  return made.buffer != nullptr ? made : Buffer{};
 }
 
 }  // namespace
@@ -165,8 +180,9 @@ WaylandPut::WaylandPut(display::Size size, int buffers) : state_(std::make_uniqu
     throw std::runtime_error("the floor's window was not configured within 2 s");
   }
   for (int n = 0; n < buffers; ++n) {
-    s.buffers.push_back(WhiteBuffer(s.shm, size));
-    if (s.buffers.back() == nullptr) throw std::runtime_error("the floor cannot make its buffer");
+    const Buffer made = WhiteBuffer(s.shm, size);
+    if (made.buffer == nullptr) throw std::runtime_error("the floor cannot make its buffer");
+    s.buffers.push_back(made);
     Put(display::Whole(size));
     AwaitFrame();
   }
@@ -180,9 +196,14 @@ void WaylandPut::AwaitFrame() {
       s.display, [&] { return s.frame == nullptr; }, std::chrono::seconds(1));
 }
 
+void WaylandPut::Whiten(const display::Rect& area) {
+  const Buffer& next = state_->buffers[state_->next];
+  bench::Whiten(next.pixels, next.stride, area);
+}
+
 void WaylandPut::Put(const display::Rect& area) {
   State& s = *state_;
-  wl_surface_attach(s.surface, s.buffers[s.next], 0, 0);
+  wl_surface_attach(s.surface, s.buffers[s.next].buffer, 0, 0);
   s.next = (s.next + 1) % s.buffers.size();
   wl_surface_damage_buffer(s.surface, area.left, area.top, area.right - area.left,
                            area.bottom - area.top);

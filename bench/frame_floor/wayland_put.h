@@ -24,10 +24,13 @@ class WaylandPut {
   // Waits, up to 1 s, for the compositor to have shown the last commit, as
   // the program's back end waits before it commits again.
   void AwaitFrame();
+  // Stores white over `area` of the buffer the next put attaches.
+  void Whiten(const display::Rect& area);
   // Commits `area` of the buffer and waits for the compositor to have
   // handled it.
   void Put(const display::Rect& area);
 
+  struct Buffer;
   struct State;  // what the listeners see
 
  private:

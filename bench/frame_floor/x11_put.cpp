@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "white.h"
+
 namespace bench {
 
 struct X11Put::State {
@@ -88,6 +90,11 @@ X11Put::X11Put(display::Size size) : state_(std::make_unique<State>()) {
 }
 
 X11Put::~X11Put() = default;
+
+void X11Put::Whiten(const display::Rect& area) {
+  const State& s = *state_;
+  bench::Whiten(s.image->data, static_cast<std::size_t>(s.image->bytes_per_line), area);
+}
 
 void X11Put::Put(const display::Rect& area) {
   State& s = *state_;

@@ -18,6 +18,8 @@ class X11Put {
   X11Put& operator=(const X11Put&) = delete;
   ~X11Put();
 
+  // Stores white over `area` of the segment.
+  void Whiten(const display::Rect& area);
   // Puts `area` of the segment into the window and waits for the server.
   void Put(const display::Rect& area);
 
