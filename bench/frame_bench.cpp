@@ -91,10 +91,9 @@ void BM_WaylandFrame(benchmark::State& state) {
 }
 
 // A floor's put of the frame's area, timed alone, or (`kWhitens`) with a
-// memset of the area into the buffer first: what writing every pixel into
-// memory the server has just read costs, as the program's paint does. A
-// floor paced by the compositor also makes sure, untimed, that its last put
-// was shown.
+// memset of the area into the buffer first: what writing every pixel costs
+// after the quiet, as the program's paint writes them. A floor paced by the
+// compositor also makes sure, untimed, that its last put was shown.
 template <typename Floor, bool kWhitens, typename... Args>
 void FloorFrame(benchmark::State& state, Args... args) {
   const display::Rect area = Area(state);

@@ -51,9 +51,8 @@ void BM_PaintClip64(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintClip64)->Args({640, 480})->Args({1920, 1080})->Args({3840, 2160})->Apply(Spread);
 
-// The same after the quiet a frame on a real display comes after: what the
-// clipped paint of a 64x64 expose costs when its code and data have left
-// the caches. Real time, as the frames are.
+// The clipped paint after the quiet a frame on a real display comes after,
+// in real time as the frames are: with its code and data out of the caches.
 void BM_PaintClip64Quiet(benchmark::State& state) {
   const RECT square{kClipSquare.left, kClipSquare.top, kClipSquare.right, kClipSquare.bottom};
   try {
@@ -72,6 +71,8 @@ void BM_PaintClip64Quiet(benchmark::State& state) {
     state.SkipWithError(e.what());
   }
 }
+
+// At the sizes of the frames it is held to.
 BENCHMARK(BM_PaintClip64Quiet)
     ->Args({1920, 1080})
     ->Args({3840, 2160})

@@ -3,13 +3,14 @@
 #include <chrono>
 #include <thread>
 
-// A server that has slept longer wakes later for the next frame (by tens of
-// microseconds on a virtual machine), and a paint after a pause finds its
-// code and data out of the caches: a frame and everything it is held to
-// are measured after the same quiet, in steps of a millisecond. Long
-// enough, too, for the compositor's frame callback, which the Wayland back
-// end waits for before it commits again: headless outputs show sixty frames
-// a second, and weston's repaint of a 4K output takes some of the next.
+// A core that has slept comes back with its caches emptied (on a virtual
+// machine, even after 50 ms of sleeping a millisecond at a time): the
+// server wakes later for the next frame, and a paint finds its code, its
+// data and its pixels out of the caches. So a frame and everything it is
+// held to are measured after the same quiet. Long enough, too, for the
+// compositor's frame callback, which the Wayland back end waits for before
+// it commits again: headless outputs show sixty frames a second, and
+// weston's repaint of a 4K output takes some of the next.
 namespace bench {
 
 constexpr std::chrono::milliseconds kFrameGap{50};

@@ -24,14 +24,6 @@ function ratio_sum(label, a, b, c, limit) {
   row(label, t[a, "median"] / (t[b, "median"] + t[c, "median"]),
       t[a, "min"] / (t[b, "max"] + t[c, "max"]), t[a, "max"] / (t[b, "min"] + t[c, "min"]), limit, "")
 }
-# a over b + c - d: a floor and our paint as a frame meets it.
-function ratio_over(label, a, b, c, d, limit) {
-  if (!have(a) || !have(b) || !have(c) || (d != "" && !have(d))) return
-  row(label, t[a, "median"] / (t[b, "median"] + t[c, "median"] - at(d, "median")),
-      t[a, "min"] / (t[b, "max"] + t[c, "max"] - at(d, "min")),
-      t[a, "max"] / (t[b, "min"] + t[c, "min"] - at(d, "max")), limit, "")
-}
-function at(n, stat) { return n == "" ? 0 : t[n, stat] }
 # (a - b) over c.
 function ratio_less(label, a, b, c) {
   if (!have(a) || !have(b) || !have(c)) return
@@ -70,33 +62,35 @@ END {
   }
   ratio("PaintClip64 / PaintFull, 3840x2160", "BM_PaintClip64/3840/2160", "BM_PaintFull/3840/2160", 0.002)
   ratio("Present / Memcpy, 3840x2160", "BM_Present/3840/2160", "BM_Memcpy/3840/2160", 1.0)
-  # Each server's frame against its floor's put plus our paint, then
-  # against the same parts as a frame meets them: the paint writes into
-  # memory the server has just read (as the whitening floor does, with
-  # memset, the limit), after the same quiet, and a Wayland window puts two
-  # buffers by turns.
+  # Each server's frame against its floor's put plus our paint; then as the
+  # frame meets them: a full frame against a floor that writes every pixel
+  # of the area with memset, the limit, before it puts, as cold as the
+  # frame's paint finds the buffer, and a 64x64 frame against the floor's
+  # put plus our paint after the same quiet. On Wayland, floors that put
+  # two buffers by turns, as the window does.
   split("X11 Wayland", servers, " ")
   for (j = 1; j <= 2; ++j) {
     v = servers[j]
     twin = v == "Wayland" ? "BM_WaylandFloorTwoBuffers" : "BM_X11Floor"
+    floor = "BM_" v "Floor/"; also = v == "Wayland" ? "two-buffer " : ""
     for (k = 2; k <= 3; ++k) {
       s = sizes[k]; x = s; sub("/", "x", x)
-      f = "BM_" v "Frame/" s; w = "BM_" v "FloorWhitening/" s
-      ratio_sum(v " frame / (floor + PaintFull), " x, f "/0", "BM_" v "Floor/" s "/0",
-                "BM_PaintFull/" s, 1.10)
-      ratio_over(v " frame / (whitening floor + PaintFull - limit), " x, f "/0", w "/0",
-                 "BM_PaintFull/" s, limit_of(s), 1.10)
-      ratio_sum(v " frame 64 / (floor 64 + PaintClip64), " x, f "/1", "BM_" v "Floor/" s "/1",
+      f = "BM_" v "Frame/" s
+      ratio_sum(v " frame / (floor + PaintFull), " x, f "/0", floor s "/0", "BM_PaintFull/" s, 1.10)
+      ratio(v " frame / whitening floor, " x, f "/0", "BM_" v "FloorWhitening/" s "/0", 1.10)
+      ratio_sum(v " frame 64 / (floor 64 + PaintClip64), " x, f "/1", floor s "/1",
                 "BM_PaintClip64/" s, 1.10)
-      ratio_over(v " frame 64 / (" (v == "Wayland" ? "two-buffer " : "") "floor 64 + PaintClip64Quiet), " x,
-                 f "/1", twin "/" s "/1", "BM_PaintClip64Quiet/" s, "", 1.10)
+      ratio_sum(v " frame 64 / (" also "floor 64 + PaintClip64Quiet), " x, f "/1", twin "/" s "/1",
+                "BM_PaintClip64Quiet/" s, 1.10)
     }
     ratio(v " frame 64 / frame, 3840x2160", "BM_" v "Frame/3840/2160/1", "BM_" v "Frame/3840/2160/0", 0.02)
     ratio(v " floor 64 / whitening floor, 3840x2160 (the floor's own)", twin "/3840/2160/1",
           "BM_" v "FloorWhitening/3840/2160/0", "")
-    ratio_less(v " whitening floor's memset / Memset, 3840x2160", "BM_" v "FloorWhitening/3840/2160/0",
-               twin "/3840/2160/0", "BM_Memset/3840/2160")
+    ratio_less(v " whitening floor's memset / Memset, 3840x2160 (cold / hot)",
+               "BM_" v "FloorWhitening/3840/2160/0", twin "/3840/2160/0", "BM_Memset/3840/2160")
   }
+  ratio("PaintClip64Quiet / PaintClip64, 3840x2160 (cold / hot)", "BM_PaintClip64Quiet/3840/2160",
+        "BM_PaintClip64/3840/2160", "")
   ratio("X11 floor / Memcpy, 3840x2160 (the server's copy)", "BM_X11Floor/3840/2160/0", "BM_Memcpy/3840/2160", "")
   ratio("Wayland floor, two buffers / one, 3840x2160 (the compositor's)",
         "BM_WaylandFloorTwoBuffers/3840/2160/0", "BM_WaylandFloor/3840/2160/0", "")
