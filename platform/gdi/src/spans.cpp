@@ -13,8 +13,6 @@ namespace {
 
 static_assert(sizeof(wchar_t) == sizeof(Pixel), "wmemset must store whole pixels");
 constexpr std::ptrdiff_t kShortSpan = 16;
-// Where the C library's memset turns to the processor's string store.
-constexpr std::ptrdiff_t kLongSpan = 512;
 
 // AddressSanitizer does not see a store made in assembly: it gets wmemset.
 #if defined(__SANITIZE_ADDRESS__)
@@ -37,6 +35,9 @@ bool FastStringStores() {
   }();
   return fast;
 }
+
+// Where the C library's memset turns to the processor's string store.
+constexpr std::ptrdiff_t kLongSpan = 512;
 
 bool StoreString(Pixel* start, std::ptrdiff_t count, Pixel pixel) {
   if (count < kLongSpan || !FastStringStores()) return false;
