@@ -1,8 +1,8 @@
 // Whole frames on a real display: from an expose, an invalidate of the
 // area and the update that paints and presents it, to the server holding
-// the pixels; beside a floor client that puts a buffer filled in advance by
-// the same means. Real time throughout, as the server works in a process of
-// its own.
+// the pixels; beside floor clients that put a buffer by the same means,
+// filled in advance or whitened just before. Real time throughout, as the
+// server works in a process of its own.
 #include <chrono>
 #include <cstdint>
 #include <exception>
