@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/address_sanitizer.h"
 #include "read_file.h"
 #include "run_program.h"
 #include "scratch_dir.h"
@@ -154,7 +155,7 @@ TEST(RunTime, ABrokenLibpngFailsOnlyTheScreenshotWithOneLine) {
 
 // The same words as when the X11 display cannot make the window's buffer.
 TEST(RunTime, RunningOutOfMemoryIsExitOneWithOneLine) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VARNHOLT_ADDRESS_SANITIZER)
   GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
 #endif
   // 16384 x 16384 pixels of 4 bytes are 1 GiB: more than the run may have.

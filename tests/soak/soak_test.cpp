@@ -4,20 +4,15 @@
 #include <cstdio>
 #include <sstream>
 
+#include "base/address_sanitizer.h"
 #include "display/offscreen.h"
 #include "program_fixture.h"
 #include "read_file.h"
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VARNHOLT_ADDRESS_SANITIZER)
 constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 #else
 constexpr bool kAddressSanitizer = false;
 #endif

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "base/address_sanitizer.h"
 #include "base/library_output.h"
 #include "base/printable.h"
 #include "base/warning.h"
@@ -103,7 +104,7 @@ void Libdecor::ThrowIfFailed() const {
 
 }  // namespace display::wayland
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VARNHOLT_ADDRESS_SANITIZER)
 // pango loads fontconfig's configuration for libdecor's plugin, in a
 // thread of its own, and never frees it: not ours to free, nor to report.
 extern "C" const char* __lsan_default_suppressions();

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cwchar>
 
+#include "base/address_sanitizer.h"
+
 #if defined(__x86_64__)
 #include <cpuid.h>
 #endif
@@ -15,15 +17,7 @@ static_assert(sizeof(wchar_t) == sizeof(Pixel), "wmemset must store whole pixels
 constexpr std::ptrdiff_t kShortSpan = 16;
 
 // AddressSanitizer does not see a store made in assembly: it gets wmemset.
-#if defined(__SANITIZE_ADDRESS__)
-#define VARNHOLT_CHECKED_STORES 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VARNHOLT_CHECKED_STORES 1
-#endif
-#endif
-
-#if defined(__x86_64__) && !defined(VARNHOLT_CHECKED_STORES)
+#if defined(__x86_64__) && !defined(VARNHOLT_ADDRESS_SANITIZER)
 // With enhanced string stores (CPUID leaf 7, EBX bit 9) `rep stos` writes
 // whole cache lines without reading them first. memset uses it for long
 // blocks; wmemset does not, and reads every line it writes: half the speed
