@@ -121,6 +121,8 @@ void Connection::OnGlobal(void* self, wl_registry* registry, uint32_t name, cons
   } else if (is == zxdg_output_manager_v1_interface.name && !c.outputManager_) {
     c.outputManager_.reset(Bind<zxdg_output_manager_v1>(
         registry, name, zxdg_output_manager_v1_interface, version, kOutputManagerVersion));
+  } else if (is == wl_subcompositor_interface.name) {
+    c.subcompositor_ = true;
   } else if (is == wl_output_interface.name) {
     c.outputs_.Add(registry, name, version, c.outputManager_.get());
   }
@@ -186,6 +188,7 @@ bool Connection::Read(std::chrono::milliseconds timeout) {
 void Connection::DispatchPending() {
   if (wl_display_dispatch_pending(Get()) < 0) ThrowIfFailed();
   ThrowIfFailed();
+  outputs_.ReleaseRemoved();  // nothing queued names them now
 }
 
 void Connection::ThrowIfFailed() const {

@@ -35,6 +35,8 @@ class Connection {
   xdg_wm_base* WmBase() const { return wmBase_.get(); }
   // Null when the compositor draws no frames of its own.
   zxdg_decoration_manager_v1* DecorationManager() const { return decorations_.get(); }
+  // What libdecor's plugins draw frames with; we bind none ourselves.
+  bool OffersSubcompositor() const { return subcompositor_; }
   const Outputs& outputs() const { return outputs_; }
 
   // Sends what is queued, as far as the socket takes it; never throws (a
@@ -76,6 +78,7 @@ class Connection {
   Proxy<xdg_wm_base> wmBase_;
   Proxy<zxdg_decoration_manager_v1> decorations_;
   Proxy<zxdg_output_manager_v1> outputManager_;
+  bool subcompositor_ = false;
   Outputs outputs_;  // after the manager: an xdg output goes before it
 };
 

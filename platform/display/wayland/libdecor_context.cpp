@@ -43,6 +43,12 @@ void WarnIfSaid(const std::string& said) {
 }  // namespace
 
 std::unique_ptr<Libdecor> Libdecor::Load(Connection& connection, std::string& whyNot) {
+  // Its plugins draw in subsurfaces, and fail without them in ways that may
+  // end the process.
+  if (!connection.OffersSubcompositor()) {
+    whyNot = "offers no wl_subcompositor for libdecor to draw them with";
+    return nullptr;
+  }
   std::optional<LibdecorLibrary> library;
   try {
     library.emplace();

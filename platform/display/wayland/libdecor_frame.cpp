@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "base/identity.h"
+#include "compositor_numbers.h"
 
 namespace display::wayland {
 
@@ -68,7 +69,7 @@ Size LibdecorFrame::Asked(libdecor_configuration* configuration) const {
   int width = 0;
   int height = 0;
   if (!f_.configuration_get_content_size(configuration, frame_, &width, &height)) return {};
-  return {width > 0 ? width : 0, height > 0 ? height : 0};
+  return SizeFrom(width, height);
 }
 
 void LibdecorFrame::Commit(Size size, libdecor_configuration* configuration) {

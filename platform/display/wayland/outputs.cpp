@@ -1,6 +1,9 @@
 #include "outputs.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "compositor_numbers.h"
 
 namespace display::wayland {
 namespace {
@@ -50,7 +53,7 @@ void Output::OnMode(void* self, wl_output*, uint32_t flags, int32_t width, int32
                     int32_t) {
   if ((flags & WL_OUTPUT_MODE_CURRENT) == 0) return;
   auto& output = *static_cast<Output*>(self);
-  output.pendingMode_ = {width, height};
+  output.pendingMode_ = SizeFrom(width, height);
   // Before version 2 there is no done event to wait for.
   if (wl_output_get_version(output.output_.get()) < WL_OUTPUT_DONE_SINCE_VERSION) {
     output.mode_ = output.pendingMode_;
@@ -64,11 +67,11 @@ void Output::OnDone(void* self, wl_output*) {
 }
 
 void Output::OnScale(void* self, wl_output*, int32_t factor) {
-  static_cast<Output*>(self)->pendingScale_ = std::max(factor, 1);
+  static_cast<Output*>(self)->pendingScale_ = ScaleFrom(factor);
 }
 
 void Output::OnLogicalSize(void* self, zxdg_output_v1*, int32_t width, int32_t height) {
-  static_cast<Output*>(self)->logicalSize_ = {width, height};
+  static_cast<Output*>(self)->logicalSize_ = SizeFrom(width, height);
 }
 
 void Outputs::Add(wl_registry* registry, std::uint32_t name, std::uint32_t version,
@@ -78,7 +81,15 @@ void Outputs::Add(wl_registry* registry, std::uint32_t name, std::uint32_t versi
 }
 
 void Outputs::Remove(std::uint32_t name) {
-  std::erase_if(all_, [name](const auto& output) { return output->Name() == name; });
+  const auto gone =
+      std::ranges::stable_partition(all_, [name](const auto& o) { return o->Name() != name; });
+  removed_.insert(removed_.end(), std::make_move_iterator(gone.begin()),
+                  std::make_move_iterator(gone.end()));
+  all_.erase(gone.begin(), gone.end());
+}
+
+void Outputs::ReleaseRemoved() {
+  removed_.clear();
 }
 
 void Outputs::Describe(zxdg_output_manager_v1* manager) {

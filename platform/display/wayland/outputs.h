@@ -62,7 +62,13 @@ class Outputs {
  public:
   void Add(wl_registry* registry, std::uint32_t name, std::uint32_t version,
            zxdg_output_manager_v1* manager);
+  // The output is gone at once, for all that asks of outputs; its proxy
+  // stays until ReleaseRemoved.
   void Remove(std::uint32_t name);
+  // Lets go of the proxies of removed outputs, once nothing queued names
+  // them: libwayland (1.21) never frees a proxy destroyed while an event
+  // naming it waits on a queue (a surface's leave after the removal).
+  void ReleaseRemoved();
   // Asks for the logical size of those that have not been asked yet.
   void Describe(zxdg_output_manager_v1* manager);
 
@@ -75,6 +81,7 @@ class Outputs {
 
  private:
   std::vector<std::unique_ptr<Output>> all_;
+  std::vector<std::unique_ptr<Output>> removed_;
 };
 
 }  // namespace display::wayland

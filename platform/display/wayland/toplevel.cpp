@@ -1,9 +1,9 @@
 #include "toplevel.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "base/identity.h"
+#include "compositor_numbers.h"
 
 namespace display::wayland {
 
@@ -59,7 +59,7 @@ void Toplevel::OnSurfaceConfigure(void* self, xdg_surface*, uint32_t serial) {
 }
 
 void Toplevel::OnConfigure(void* self, xdg_toplevel*, int32_t width, int32_t height, wl_array*) {
-  static_cast<Toplevel*>(self)->next_.size = {std::max(width, 0), std::max(height, 0)};
+  static_cast<Toplevel*>(self)->next_.size = SizeFrom(width, height);
 }
 
 void Toplevel::OnClose(void* self, xdg_toplevel*) {
@@ -67,7 +67,8 @@ void Toplevel::OnClose(void* self, xdg_toplevel*) {
 }
 
 void Toplevel::OnBounds(void* self, xdg_toplevel*, int32_t width, int32_t height) {
-  if (width > 0 && height > 0) static_cast<Toplevel*>(self)->next_.bounds = Size{width, height};
+  const Size bounds = SizeFrom(width, height);
+  if (bounds.width > 0 && bounds.height > 0) static_cast<Toplevel*>(self)->next_.bounds = bounds;
 }
 
 }  // namespace display::wayland

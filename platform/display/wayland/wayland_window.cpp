@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "display/default_client.h"
+
 namespace display::wayland {
 namespace {
 
@@ -130,8 +132,7 @@ int WaylandWindow::Report(EventSink& sink) {
 int WaylandWindow::Apply(const Configure& configure, EventSink& sink) {
   const bool first = !configured_;
   if (first && configure.bounds && !client_->sizeAsked) {
-    chosen_ = {std::max(configure.bounds->width * 3 / 4, 1),
-               std::max(configure.bounds->height * 3 / 4, 1)};
+    chosen_ = DefaultClient(*configure.bounds);
   }
   toplevel_->Ack(configure.serial);
   configured_ = true;

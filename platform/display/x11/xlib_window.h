@@ -5,13 +5,13 @@
 #include "back_buffer.h"
 #include "client.h"
 #include "display/display.h"
+#include "display/metrics.h"
 #include "xlib.h"
 
 namespace display::x11 {
 
 // Requests carry sizes in 16 bits, and the server holds windows of 1 to
-// 32767 pixels a side.
-inline constexpr int kLargestSide = 32767;
+// kLargestSide pixels a side.
 inline bool FitsARequest(Size size) {
   return size.width >= 1 && size.height >= 1 && size.width <= kLargestSide &&
          size.height <= kLargestSide;

@@ -1,14 +1,14 @@
 #include "user/session.h"
 
 #include "desktop.h"
+#include "display/default_client.h"
 
 namespace user {
 namespace {
 
 display::Size DefaultClient(const display::Display& display, display::Size asked) {
   if (asked.width > 0 && asked.height > 0) return asked;
-  const display::Size screen = display.ScreenSize();
-  return {screen.width * 3 / 4, screen.height * 3 / 4};
+  return display::DefaultClient(display.ScreenSize());
 }
 
 }  // namespace
