@@ -82,6 +82,9 @@ def message(object_id, opcode, body=b""):
 
 
 class Client:
+    """One client's objects, as its requests made them, and the scenario
+    played on them."""
+
     def __init__(self, connection, settings):
         self.connection = connection
         self.settings = settings
@@ -95,6 +98,8 @@ class Client:
         self.globals = {}
         self.next_name = 1
         self.registry = None
+        self.surface = None  # the window's, once it shows a buffer
+        self.toplevel = None
         self.churned = 0
         self.closing = False
         self.offer("wl_compositor", 4)
@@ -242,10 +247,10 @@ class Client:
     # wl_surface.commit
     def on_wl_surface_6(self, surface, args, body, fds):
         state = self.surfaces[surface]
-        toplevel = next((t for s, (w, t) in self.toplevels.items() if w == surface), None)
-        if toplevel is None:
+        role = next(((s, t) for s, (w, t) in self.toplevels.items() if w == surface and t), None)
+        if role is None:
             return
-        xdg_surface = next(s for s, (w, t) in self.toplevels.items() if w == surface)
+        xdg_surface, toplevel = role
         if not state.get("configured"):
             state["configured"] = True
             self.configure(xdg_surface, toplevel)
