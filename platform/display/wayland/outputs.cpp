@@ -1,7 +1,7 @@
 #include "outputs.h"
 
 #include <algorithm>
-#include <utility>
+#include <iterator>
 
 #include "compositor_numbers.h"
 
