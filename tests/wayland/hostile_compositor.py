@@ -278,14 +278,16 @@ class Client:
         self.send(toplevel, 0, words(*self.settings.configure) + words(0))
         self.send(xdg_surface, 0, words(self.next_serial()))
 
-    # Each output of the churn is offered, entered once bound, and removed
-    # with the window's leave after its removal, as an unplugged monitor's
-    # is; the next is offered then, and the close follows the last.
+    # Each output of the churn is offered, entered once bound, and removed,
+    # with the window's leave and a last word of its own after its removal,
+    # as an unplugged monitor's are; the next is offered then, and the
+    # close follows the last.
     def churn_step(self, name, output):
         if output is not None:
             self.send(self.surface, 0, words(output))
             self.send(self.registry, 1, words(name))
             self.send(self.surface, 1, words(output))
+            self.send(output, 2)  # wl_output.done
             del self.globals[name]
         if self.churned < self.settings.churn:
             self.churned += 1

@@ -168,6 +168,9 @@ int WaylandWindow::ReportShown(EventSink& sink) {
 // Drawn at the largest scale of the outputs it is on, so that it is sharp
 // on each; on none, it keeps the one it has.
 int WaylandWindow::FollowScale(EventSink& sink) {
+  // An output removed before its leave came is left with its removal.
+  std::erase_if(entered_,
+                [&](std::uint32_t name) { return !connection().outputs().ScaleOf(name); });
   int scale = 0;
   for (const std::uint32_t name : entered_) {
     scale = std::max(scale, client_->connection.outputs().ScaleOf(name).value_or(0));
