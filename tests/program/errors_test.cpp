@@ -160,7 +160,7 @@ TEST(RunTime, RunningOutOfMemoryIsExitOneWithOneLine) {
 #endif
   // 16384 x 16384 pixels of 4 bytes are 1 GiB: more than the run may have.
   const Outcome run = RunProgram({"--offscreen", "--size", "16384x16384"},
-                                 {.addressSpace = std::size_t{768} << 20});
+                                 {.limits = {{RLIMIT_AS, rlim_t{768} << 20}}});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(Lines(run.err),
             (std::vector<std::string>{"varnholt-demo: out of memory for a 16384x16384 window"}));

@@ -1,5 +1,6 @@
 #include "libdecor_context.h"
 
+#include <cstring>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "base/library_output.h"
 #include "base/printable.h"
 #include "base/warning.h"
+#include "library_log.h"
 
 namespace display::wayland {
 namespace {
@@ -36,6 +38,14 @@ libdecor_interface Interface() {
 
 libdecor_interface kInterface = Interface();
 
+// What libdecor said before it found no plugin: why, when a plugin it
+// could not open was there.
+std::string WhyNoPlugin(std::string before) {
+  constexpr std::string_view kNewline = "\\x0a";  // as Printable shows it
+  while (before.ends_with(kNewline)) before.erase(before.size() - kNewline.size());
+  return before.empty() ? "" : " (" + before + ")";
+}
+
 void WarnIfSaid(const std::string& said) {
   if (!said.empty()) base::Warn("libdecor: " + said);
 }
@@ -51,6 +61,10 @@ std::unique_ptr<Libdecor> Libdecor::Load(Connection& connection, std::string& wh
     return nullptr;
   }
   std::unique_ptr<Libdecor> loaded(new Libdecor(std::move(*library), connection));
+  if (const int failure = loaded->output_.Failure(); failure != 0) {
+    whyNot = "libdecor's output cannot be caught (" + std::string(std::strerror(failure)) + ")";
+    return nullptr;
+  }
   // Its plugin is chosen in libdecor_new and set up in the round trip.
   {
     const base::CaughtOutput caught(loaded->output_);
@@ -60,8 +74,8 @@ std::unique_ptr<Libdecor> Libdecor::Load(Connection& connection, std::string& wh
   const std::string said = loaded->output_.Said();
   if (loaded->context_ == nullptr) {
     whyNot = "libdecor did not start" + (said.empty() ? "" : " (" + said + ")");
-  } else if (said.find(kNoPlugin) != std::string::npos) {
-    whyNot = "libdecor has no plugin to draw them";
+  } else if (const auto none = said.find(kNoPlugin); none != std::string::npos) {
+    whyNot = "libdecor has no plugin to draw them" + WhyNoPlugin(said.substr(0, none));
   } else if (const auto error = Errors().find(loaded->context_); error != Errors().end()) {
     whyNot = "libdecor cannot draw them here (" + error->second + ")";
   } else {
@@ -72,7 +86,7 @@ std::unique_ptr<Libdecor> Libdecor::Load(Connection& connection, std::string& wh
 }
 
 Libdecor::Libdecor(LibdecorLibrary library, Connection& connection)
-    : library_(std::move(library)), name_(connection.Name()) {
+    : library_(std::move(library)), output_(&IsProtocolLogLine), name_(connection.Name()) {
   output_.Restore();  // until libdecor runs
 }
 

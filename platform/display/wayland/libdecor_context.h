@@ -39,7 +39,8 @@ class Libdecor {
   void ThrowIfFailed() const;
 
   LibdecorLibrary library_;
-  // fd 2 while libdecor runs: it may print there in any dispatch.
+  // fd 2 while libdecor runs: it may print there in any dispatch. The
+  // protocol log that WAYLAND_DEBUG asks for goes on to the real one.
   base::LibraryOutput output_;
   std::string name_;  // the display's, printable
   libdecor* context_ = nullptr;
