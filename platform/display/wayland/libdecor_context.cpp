@@ -12,6 +12,7 @@
 #include "base/printable.h"
 #include "base/warning.h"
 #include "library_log.h"
+#include "session_bus.h"
 
 namespace display::wayland {
 namespace {
@@ -68,7 +69,10 @@ std::unique_ptr<Libdecor> Libdecor::Load(Connection& connection, std::string& wh
   // Its plugin is chosen in libdecor_new and set up in the round trip.
   {
     const base::CaughtOutput caught(loaded->output_);
-    loaded->context_ = loaded->Functions().new_(connection.Get(), &kInterface);
+    {
+      const NoBusLaunched noBus;
+      loaded->context_ = loaded->Functions().new_(connection.Get(), &kInterface);
+    }
     if (loaded->context_ != nullptr) connection.RoundTrip(connection.SetUpDeadline());
   }
   const std::string said = loaded->output_.Said();
