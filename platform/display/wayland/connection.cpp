@@ -26,15 +26,18 @@ constexpr std::uint32_t kOutputManagerVersion = 3;
 
 constexpr std::string_view kNoDisplay = " (use --offscreen to run without a display)";
 
+// A descriptor the library is given, open already, in place of a socket by
+// name.
+constexpr char kGivenSocket[] = "WAYLAND_SOCKET";
+
 template <typename T>
 T* Bind(wl_registry* registry, uint32_t name, const wl_interface& interface, uint32_t offered,
         uint32_t wanted) {
   return static_cast<T*>(wl_registry_bind(registry, name, &interface, std::min(offered, wanted)));
 }
 
-// libwayland takes this descriptor, when the variable is set, in place of
-// a socket by name, and makes do with anything open; what is no socket is
-// refused first, in the system's words.
+// libwayland makes do with anything open as its given socket; what is no
+// socket is refused first, in the system's words.
 std::string NoSocketIn(const char* variable) {
   errno = 0;
   char* end = nullptr;
@@ -50,7 +53,7 @@ std::string NoSocketIn(const char* variable) {
 // The library's own words come first: it knows why it tried no socket (an
 // XDG_RUNTIME_DIR that is no absolute path), where errno says only ENOENT.
 std::string WhyNot(int error, const std::string& socket) {
-  if (socket.find('/') == std::string::npos && std::getenv("WAYLAND_SOCKET") == nullptr) {
+  if (socket.find('/') == std::string::npos && std::getenv(kGivenSocket) == nullptr) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime == nullptr || *runtime == '\0') return "XDG_RUNTIME_DIR is not set";
   }
@@ -74,7 +77,7 @@ std::string ProtocolMessage() {
 }  // namespace
 
 std::string SocketName() {
-  if (const char* fd = std::getenv("WAYLAND_SOCKET")) return std::string("WAYLAND_SOCKET=") + fd;
+  if (const char* fd = std::getenv(kGivenSocket)) return std::string(kGivenSocket) + "=" + fd;
   const char* env = std::getenv("WAYLAND_DISPLAY");
   return env != nullptr && *env != '\0' ? env : "wayland-0";
 }
@@ -99,7 +102,7 @@ Connection::Connection()
     throw Error("cannot open Wayland display '" + name_ + "': " + error.what() +
                 std::string(kNoDisplay));
   }
-  if (const char* fd = std::getenv("WAYLAND_SOCKET")) {
+  if (const char* fd = std::getenv(kGivenSocket)) {
     if (const std::string why = NoSocketIn(fd); !why.empty()) {
       throw Error("cannot open Wayland display '" + name_ + "': " + why + std::string(kNoDisplay));
     }

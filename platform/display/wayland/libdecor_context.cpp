@@ -1,5 +1,6 @@
 #include "libdecor_context.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -90,7 +91,9 @@ std::unique_ptr<Libdecor> Libdecor::Load(Connection& connection, std::string& wh
 }
 
 Libdecor::Libdecor(LibdecorLibrary library, Connection& connection)
-    : library_(std::move(library)), output_(&IsProtocolLogLine), name_(connection.Name()) {
+    : library_(std::move(library)),
+      output_(std::getenv("WAYLAND_DEBUG") != nullptr ? &IsProtocolLogLine : nullptr),
+      name_(connection.Name()) {
   output_.Restore();  // until libdecor runs
 }
 
