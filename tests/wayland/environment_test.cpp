@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/address_sanitizer.h"
 #include "compositor.h"
 #include "eventually.h"
 #include "expectations.h"
@@ -71,6 +72,10 @@ rlim_t InheritedDescriptors() {
 // depends on the libraries: each limit from the fewest a process starts
 // with up is tried.
 TEST_F(WaylandProgram, ADescriptorLimitIsNamedInEachLine) {
+#if defined(VARNHOLT_ADDRESS_SANITIZER)
+  GTEST_SKIP() << "the sanitizers' runtime needs descriptors of its own: without them it takes "
+                  "readable memory for unreadable (it probes memory through a pipe)";
+#endif
   Compositor weston;
   const std::string cause = std::strerror(EMFILE);
   int failed = 0;

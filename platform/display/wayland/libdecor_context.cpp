@@ -127,10 +127,12 @@ void Libdecor::ThrowIfFailed() const {
 
 #if defined(VARNHOLT_ADDRESS_SANITIZER)
 // pango loads fontconfig's configuration for libdecor's plugin, in a
-// thread of its own, and never frees it: not ours to free, nor to report.
+// thread of its own, and never frees it; libdbus keeps the bus addresses
+// it has read until a dbus_shutdown that the plugin never calls: not ours
+// to free, nor to report.
 extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
 // The run's one line stays its only one.
 extern "C" const char* __lsan_default_options();
