@@ -153,6 +153,30 @@ TEST(RunTime, ABrokenLibpngFailsOnlyTheScreenshotWithOneLine) {
   std::filesystem::remove_all(dir);
 }
 
+// A file-size limit makes a write past it fail with EFBIG, not end the
+// run by a signal: the line says so, and no file is left, the temporary
+// one beside the target nor the target itself. Standard output too.
+TEST(RunTime, AFileSizeLimitBelowTheScreenshotIsExitOneWithOneLine) {
+  const ScratchDir dir;
+  const std::string shot = dir / "shot.png";
+  const std::string cause = std::strerror(EFBIG);
+  const rlim_t limit = 512;  // bytes: less than any picture of the figures
+  const Outcome file =
+      RunProgram({"--offscreen", "--screenshot", shot}, {.limits = {{RLIMIT_FSIZE, limit}}});
+  EXPECT_EQ(file.signal, 0);
+  EXPECT_EQ(file.exitCode, 1);
+  EXPECT_EQ(Lines(file.err), (std::vector<std::string>{"varnholt-demo: cannot write screenshot '" +
+                                                       shot + "': " + cause}));
+  EXPECT_EQ(dir.Entries(), std::set<std::string>{});
+
+  const Outcome standard =
+      RunProgram({"--offscreen", "--screenshot", "-"}, {.limits = {{RLIMIT_FSIZE, limit}}});
+  EXPECT_EQ(standard.signal, 0);
+  EXPECT_EQ(standard.exitCode, 1);
+  EXPECT_EQ(Lines(standard.err),
+            (std::vector<std::string>{"varnholt-demo: cannot write screenshot '-': " + cause}));
+}
+
 // The same words as when the X11 display cannot make the window's buffer.
 TEST(RunTime, RunningOutOfMemoryIsExitOneWithOneLine) {
 #if defined(VARNHOLT_ADDRESS_SANITIZER)
@@ -160,7 +184,7 @@ TEST(RunTime, RunningOutOfMemoryIsExitOneWithOneLine) {
 #endif
   // 16384 x 16384 pixels of 4 bytes are 1 GiB: more than the run may have.
   const Outcome run = RunProgram({"--offscreen", "--size", "16384x16384"},
-                                 {.addressSpace = std::size_t{768} << 20});
+                                 {.limits = {{RLIMIT_AS, rlim_t{768} << 20}}});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(Lines(run.err),
             (std::vector<std::string>{"varnholt-demo: out of memory for a 16384x16384 window"}));

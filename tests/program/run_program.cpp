@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,10 +37,7 @@ ProgramRun::ProgramRun(const std::vector<std::string>& args, const RunSetup& set
     const int errFd = ::open(errFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(outFd, 1);
     ::dup2(errFd, 2);
-    if (setup.addressSpace > 0) {
-      const rlimit limit{setup.addressSpace, setup.addressSpace};
-      if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(127);
-    }
+    if (!SetLimits(setup.limits)) ::_exit(127);
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "child.h"
+
 // How a run of the program ended.
 struct Outcome {
   int exitCode = -1;  // 128 + the signal, for a run that a signal ended
@@ -16,8 +18,8 @@ struct Outcome {
 
 // How the run is set up where a test needs more than its arguments.
 struct RunSetup {
-  int out = -1;                  // its standard output; -1: a file read back into `out`
-  std::size_t addressSpace = 0;  // its RLIMIT_AS in bytes; 0: the test's own
+  int out = -1;                         // its standard output; -1: a file read back into `out`
+  std::vector<ResourceLimit> limits{};  // beside the test's own
 };
 
 // The program binary started as a user would start it, with its standard

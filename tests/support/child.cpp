@@ -42,8 +42,16 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 
 }  // namespace
 
+bool SetLimits(const std::vector<ResourceLimit>& limits) {
+  for (const ResourceLimit& limit : limits) {
+    const rlimit both{limit.value, limit.value};
+    if (setrlimit(limit.resource, &both) != 0) return false;
+  }
+  return true;
+}
+
 Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-             const std::string& errors) {
+             const std::string& errors, const std::vector<ResourceLimit>& limits) {
   std::vector<std::string> args = argv;
   std::vector<std::string> env = EnvironmentWith(environment);
   std::vector<char*> argp = Pointers(args);
@@ -60,6 +68,10 @@ Child::Child(const std::vector<std::string>& argv, const std::vector<std::string
     dup2(null, STDIN_FILENO);
     dup2(null, STDOUT_FILENO);
     dup2(error, STDERR_FILENO);
+    if (null > STDERR_FILENO) close(null);
+    if (error > STDERR_FILENO) close(error);
+    // Last: a limit on descriptors would leave no room for those above.
+    if (!SetLimits(limits)) _exit(127);
     execvpe(argp[0], argp.data(), envp.data());
     _exit(127);
   }

@@ -1,11 +1,23 @@
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
+
+// A limit the child gets before it execs (setrlimit's resource and its
+// soft and hard value).
+struct ResourceLimit {
+  int resource;
+  rlim_t value;
+};
+
+// Sets each limit; false if one cannot be set. Async-signal-safe, for a
+// child between fork and exec.
+bool SetLimits(const std::vector<ResourceLimit>& limits);
 
 // A child process, killed and reaped when it goes.
 class Child {
@@ -14,9 +26,9 @@ class Child {
   // Runs `argv` in the test's environment changed by `environment`, in
   // order: each "NAME=value" sets NAME, each bare "NAME" removes it. Its standard error
   // goes to `errors`, the rest to /dev/null. It inherits the descriptors
-  // not marked close-on-exec.
+  // not marked close-on-exec, and runs under `limits`.
   Child(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-        const std::string& errors = "/dev/null");
+        const std::string& errors = "/dev/null", const std::vector<ResourceLimit>& limits = {});
   Child(Child&& other) noexcept;
   Child& operator=(Child&& other) noexcept;
   ~Child();

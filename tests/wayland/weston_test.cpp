@@ -43,16 +43,6 @@ int ShadowOverlap(int scale) {
   return scale > 1 ? 1 : 0;
 }
 
-// The program's top-level view, once weston shows it.
-std::optional<View> Window(const Compositor& weston, const Child& program) {
-  std::optional<View> view;
-  Eventually([&] {
-    view = Toplevel(WestonScene(weston), kTitle, kAppId);
-    return view && view->pid == program.Pid();
-  });
-  return view;
-}
-
 // The client area on the screen, taken afresh each time: the view may
 // still move or grow. `expected` is `size` in device pixels; `edge` of
 // them on each side are left out.

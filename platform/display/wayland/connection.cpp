@@ -1,9 +1,11 @@
 #include "connection.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -24,18 +26,42 @@ constexpr std::uint32_t kOutputManagerVersion = 3;
 
 constexpr std::string_view kNoDisplay = " (use --offscreen to run without a display)";
 
+// A descriptor the library is given, open already, in place of a socket by
+// name.
+constexpr char kGivenSocket[] = "WAYLAND_SOCKET";
+
 template <typename T>
 T* Bind(wl_registry* registry, uint32_t name, const wl_interface& interface, uint32_t offered,
         uint32_t wanted) {
   return static_cast<T*>(wl_registry_bind(registry, name, &interface, std::min(offered, wanted)));
 }
 
+// libwayland makes do with anything open as its given socket; what is no
+// socket is refused first, in the system's words.
+std::string NoSocketIn(const char* variable) {
+  errno = 0;
+  char* end = nullptr;
+  const long fd = std::strtol(variable, &end, 10);
+  if (errno != 0 || end == variable || *end != '\0' || fd < 0 || fd > INT_MAX) {
+    return "not a descriptor number";
+  }
+  struct stat status {};
+  if (fstat(static_cast<int>(fd), &status) != 0) return std::strerror(errno);
+  return S_ISSOCK(status.st_mode) ? "" : std::strerror(ENOTSOCK);
+}
+
+// The library's own words come first: it knows why it tried no socket (an
+// XDG_RUNTIME_DIR that is no absolute path), where errno says only ENOENT.
 std::string WhyNot(int error, const std::string& socket) {
-  if (socket.find('/') == std::string::npos) {
+  if (socket.find('/') == std::string::npos && std::getenv(kGivenSocket) == nullptr) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime == nullptr || *runtime == '\0') return "XDG_RUNTIME_DIR is not set";
   }
-  return error != 0 ? std::strerror(error) : LastLibraryWords();
+  std::string said = LastLibraryWords();
+  if (said.starts_with("error: ")) said.erase(0, 7);
+  if (said.ends_with('.')) said.pop_back();
+  if (!said.empty()) return said;
+  return error != 0 ? std::strerror(error) : "the library gave no reason";
 }
 
 // libwayland logs "interface@id: error code: message"; the message is
@@ -51,6 +77,7 @@ std::string ProtocolMessage() {
 }  // namespace
 
 std::string SocketName() {
+  if (const char* fd = std::getenv(kGivenSocket)) return std::string(kGivenSocket) + "=" + fd;
   const char* env = std::getenv("WAYLAND_DISPLAY");
   return env != nullptr && *env != '\0' ? env : "wayland-0";
 }
@@ -74,6 +101,11 @@ Connection::Connection()
   } catch (const std::runtime_error& error) {
     throw Error("cannot open Wayland display '" + name_ + "': " + error.what() +
                 std::string(kNoDisplay));
+  }
+  if (const char* fd = std::getenv(kGivenSocket)) {
+    if (const std::string why = NoSocketIn(fd); !why.empty()) {
+      throw Error("cannot open Wayland display '" + name_ + "': " + why + std::string(kNoDisplay));
+    }
   }
   CaptureLibraryLog();
   errno = 0;
@@ -194,7 +226,9 @@ void Connection::DispatchPending() {
 void Connection::ThrowIfFailed() const {
   const int error = wl_display_get_error(Get());
   if (error == 0) return;
-  if (error != EPROTO) throw Error("lost the connection to Wayland display '" + name_ + "'");
+  if (error != EPROTO) {
+    throw Error("lost the connection to Wayland display '" + name_ + "': " + std::strerror(error));
+  }
   const wl_interface* interface = nullptr;
   uint32_t id = 0;
   const uint32_t code = wl_display_get_protocol_error(Get(), &interface, &id);

@@ -28,9 +28,10 @@ bool Print(const std::string& text) {
 }  // namespace
 
 int AfxWinMain(int argc, char** argv) {
-  // A closed pipe or a lost server is a failure to report, not a signal to
-  // die of without a word.
+  // A closed pipe, a lost server or a file grown past its size limit is a
+  // failure to report (EPIPE, EFBIG), not a signal to die of without a word.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   const auto args = std::span<const char* const>(argv, static_cast<std::size_t>(argc)).subspan(1);
   const auto parsed = afx::ParseCommandLine(args);
   if (const auto* exit = std::get_if<afx::Exit>(&parsed)) {
