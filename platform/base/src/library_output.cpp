@@ -12,13 +12,6 @@
 #include "base/printable.h"
 
 namespace base {
-namespace {
-
-// More than any reason worth showing on one line.
-constexpr std::size_t kLongest = 512;
-
-}  // namespace
-
 // Without a file to catch it in, the library is left to speak: the run
 // still goes on.
 LibraryOutput::LibraryOutput() {
@@ -58,12 +51,12 @@ void LibraryOutput::Catch() {
 
 std::string LibraryOutput::Said() const {
   if (saved_ < 0 || lseek(file_, 0, SEEK_CUR) <= 0) return {};
-  std::array<char, kLongest + 1> text{};
+  std::array<char, kLongestQuote + 1> text{};
   const ssize_t got = pread(file_, text.data(), text.size(), 0);
   if (got <= 0) return {};
   const auto length = static_cast<std::size_t>(got);
-  std::string said = base::Printable(base::Trimmed({text.data(), std::min(length, kLongest)}));
-  return length > kLongest ? said + "..." : said;
+  std::string said = base::Printable(base::Trimmed({text.data(), std::min(length, kLongestQuote)}));
+  return length > kLongestQuote ? said + "..." : said;
 }
 
 }  // namespace base

@@ -8,8 +8,8 @@
 
 #include "base/address_sanitizer.h"
 #include "base/library_output.h"
+#include "base/line.h"
 #include "base/printable.h"
-#include "base/warning.h"
 
 namespace display::wayland {
 namespace {
@@ -37,7 +37,7 @@ libdecor_interface Interface() {
 libdecor_interface kInterface = Interface();
 
 void WarnIfSaid(const std::string& said) {
-  if (!said.empty()) base::Warn("libdecor: " + said);
+  if (!said.empty()) base::WriteLine("libdecor: " + said);
 }
 
 }  // namespace
