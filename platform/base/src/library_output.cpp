@@ -14,13 +14,6 @@
 #include "base/printable.h"
 
 namespace base {
-namespace {
-
-// More than any reason worth showing on one line.
-constexpr std::size_t kLongest = 512;
-
-}  // namespace
-
 // Without a file to catch it in, the library is left to speak: the run
 // still goes on.
 LibraryOutput::LibraryOutput(AskedFor askedFor) : askedFor_(askedFor) {
@@ -111,18 +104,18 @@ std::string LibraryOutput::Said() const {
   if (saved_ < 0 || lseek(file_, 0, SEEK_CUR) <= 0) return {};
   std::string said;
   if (askedFor_ == nullptr) {
-    std::array<char, kLongest + 1> text{};
+    std::array<char, kLongestQuote + 1> text{};
     const ssize_t got = pread(file_, text.data(), text.size(), 0);
     if (got > 0) said.assign(text.data(), static_cast<std::size_t>(got));
   } else {
     const std::string caught = Caught();
     for (const std::string_view line : LinesOf(caught)) {
-      if (!askedFor_(line) && said.size() <= kLongest) said += line;
+      if (!askedFor_(line) && said.size() <= kLongestQuote) said += line;
     }
   }
   const std::size_t length = said.size();
-  said = base::Printable(base::Trimmed({said.data(), std::min(length, kLongest)}));
-  return length > kLongest ? said + "..." : said;
+  said = base::Printable(base::Trimmed({said.data(), std::min(length, kLongestQuote)}));
+  return length > kLongestQuote ? said + "..." : said;
 }
 
 }  // namespace base

@@ -10,8 +10,8 @@
 
 #include "base/address_sanitizer.h"
 #include "base/library_output.h"
+#include "base/line.h"
 #include "base/printable.h"
-#include "base/warning.h"
 #include "library_log.h"
 #include "session_bus.h"
 
@@ -49,7 +49,7 @@ std::string WhyNoPlugin(std::string before) {
 }
 
 void WarnIfSaid(const std::string& said) {
-  if (!said.empty()) base::Warn("libdecor: " + said);
+  if (!said.empty()) base::WriteLine("libdecor: " + said);
 }
 
 }  // namespace

@@ -13,11 +13,8 @@
 namespace display::wayland {
 namespace {
 
-// More than any reason worth showing on one line.
-constexpr std::size_t kLongest = 512;
-
 // The handler takes no context: the log is the process's.
-std::array<char, kLongest + 1> lastWords{};
+std::array<char, base::kLongestQuote + 1> lastWords{};
 
 void Keep(const char* format, va_list args) {
   std::vsnprintf(lastWords.data(), lastWords.size(), format, args);

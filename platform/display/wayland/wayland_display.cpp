@@ -51,7 +51,7 @@ Size WaylandDisplay::ScreenSize() const {
 void WaylandDisplay::Sync() {
   Connection& connection = client_->connection;
   connection.Flush();
-  connection.RoundTrip(std::chrono::steady_clock::now() + std::chrono::seconds(5));
+  connection.RoundTrip(std::chrono::steady_clock::now() + kSetUpDeadline);
 }
 
 std::unique_ptr<Window> WaylandDisplay::CreateWindow(const WindowSpec& wanted) {

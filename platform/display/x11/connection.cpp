@@ -15,7 +15,7 @@
 #include "connect_deadline.h"
 #include "display/display.h"
 #include "error_trap.h"
-#include "last_words.h"
+#include "set_up_io_handler.h"
 #include "visual.h"
 #include "xlib.h"
 
@@ -100,7 +100,7 @@ Connection::Connection(const std::string& name) {
   try {
     base::LibraryOutput output;
     {
-      const LastWords words(output, deadline, name_);
+      const SetUpIoHandler ioHandler(output, deadline, name_);
       display_.reset(XOpenDisplay(target.c_str()));
     }
     said = output.Said();

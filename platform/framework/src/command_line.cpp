@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/identity.h"
+#include "base/line.h"
 #include "base/printable.h"
 #include "display/metrics.h"
 #include "gdi/session.h"
@@ -148,7 +149,7 @@ const Option* Find(std::string_view name) {
 }
 
 Exit Fail(const std::string& what) {
-  std::string err = std::string(kProgram) + ": " + what + "\n";
+  std::string err = base::Line(what);
   err += "Try '" + std::string(kProgram) + " --help'.\n";
   return {2, "", err};
 }

@@ -11,6 +11,7 @@
 
 #include "afx/session.h"
 #include "afx/win_app.h"
+#include "base/line.h"
 #include "command_line.h"
 #include "report.h"
 
@@ -21,7 +22,7 @@ bool Print(const std::string& text) {
   errno = 0;
   if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return true;
   const int error = errno != 0 ? errno : EIO;
-  afx::Report(std::string("cannot write to standard output: ") + std::strerror(error));
+  base::WriteLine(std::string("cannot write to standard output: ") + std::strerror(error));
   return false;
 }
 
@@ -42,7 +43,7 @@ int AfxWinMain(int argc, char** argv) {
   const auto& config = std::get<afx::Config>(parsed);
   CWinApp* app = AfxGetApp();
   if (!app) {
-    afx::Report("no application object");
+    base::WriteLine("no application object");
     return 1;
   }
   try {
