@@ -4,7 +4,6 @@
 #include <string>
 
 #include "libdecor_library.h"
-#include "libwayland_functions.h"
 
 // The libraries the back end loads at run time, as it loads them: every
 // function it calls is found in the installed library, and a missing or
@@ -41,10 +40,6 @@ void ExpectLoadsAndNamesWhatIsMissing(const std::string& prefix) {
 
 TEST(LoadedLibrariesTest, Libdecor) {
   ExpectLoadsAndNamesWhatIsMissing<display::wayland::LibdecorLibrary>("libdecor_");
-}
-
-TEST(LoadedLibrariesTest, LibwaylandClient) {
-  ExpectLoadsAndNamesWhatIsMissing<display::wayland::LibwaylandLibrary>("wl_");
 }
 
 }  // namespace

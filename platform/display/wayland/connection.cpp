@@ -69,12 +69,6 @@ const xdg_wm_base_listener Connection::kWmBaseListener = {
 Connection::Connection()
     : name_(base::Printable(SocketName())),
       setUpDeadline_(std::chrono::steady_clock::now() + kSetUpDeadline) {
-  try {
-    Libwayland();
-  } catch (const std::runtime_error& error) {
-    throw Error("cannot open Wayland display '" + name_ + "': " + error.what() +
-                std::string(kNoDisplay));
-  }
   CaptureLibraryLog();
   errno = 0;
   display_.reset(wl_display_connect(nullptr));
