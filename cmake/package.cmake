@@ -38,6 +38,13 @@ set(CPACK_VARNHOLT_LOADED_RECOMMENDS libdecor-0-0=${display_dir}/wayland/libdeco
 # The plugin's interface is in its name; the program calls nothing in it.
 set(CPACK_VARNHOLT_RECOMMENDS libdecor-0-plugin-1-cairo)
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/debian_depends.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/listed_functions.cmake)
+foreach(list ${VARNHOLT_FUNCTION_LISTS})
+  string(FIND "${CPACK_VARNHOLT_LOADED_DEPENDS};${CPACK_VARNHOLT_LOADED_RECOMMENDS}" "=${list}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "${list} is the list of no package the Debian package depends on")
+  endif()
+endforeach()
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 include(CPack)
