@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Usage: scripts/package-test.sh BUILD_DIR
-# Builds the Debian package from BUILD_DIR (a configured, built tree), and
+# Builds the Debian package from BUILD_DIR (a configured, built tree), checks
+# that it asks for the versions of the libraries that the program needs, and
 # checks it as a user would meet it: installed on this machine with apt-get,
 # the program on PATH, its manual page, icons, desktop entry and metadata in
 # place and valid, lintian without errors (warnings are printed), an
@@ -11,7 +12,8 @@
 set -euo pipefail
 
 me="package-test"
-package=varnholt-demo
+# What the clean-up removes: never to be set again.
+readonly package=varnholt-demo
 metainfo_id=org.varnholt.demo
 fail() {
   echo "$me: $*" >&2
@@ -25,7 +27,7 @@ usage() {
 build=$(realpath -e "$1" 2>/dev/null) || { echo "$me: no build directory '$1'" >&2; exit 2; }
 [[ -f $build/CPackConfig.cmake ]] || { echo "$me: $build is not a configured build" >&2; exit 2; }
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-for tool in cpack apt-get dpkg lintian man desktop-file-validate appstreamcli compare; do
+for tool in cpack apt-get dpkg dpkg-deb dpkg-query lintian man desktop-file-validate appstreamcli compare; do
   command -v "$tool" >/dev/null || { echo "$me: $tool is missing (scripts/install-deps.sh --test)" >&2; exit 2; }
 done
 
@@ -63,6 +65,50 @@ quietly cmake --build "$build" || fail "the build in $build failed"
 debs=("$scratch/out/${package}_${version}"_*.deb)
 [[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "cpack made no ${package}_${version}_*.deb"
 deb=${debs[0]}
+
+echo "== dependencies"
+# The libraries loaded with dlopen, which dpkg-shlibdeps cannot see, each
+# with the list of the functions the program calls in it: the package must
+# ask for the oldest version that has all of them, by the library's symbols
+# file (by its shlibs file where it has none), as dpkg-shlibdeps does for a
+# linked library. A version of 0, the library's first, asks for none.
+declare -A loaded=(
+  [libx11-6]=platform/display/x11/libx11_names.h
+  [libxext6]=platform/display/x11/libxext_names.h
+  [libpng16-16]=platform/display/png/libpng_names.h
+  [libdecor-0-0]=platform/display/wayland/libdecor_names.h
+)
+needed_version() {  # package list
+  local symbols oldest=0 name found
+  if ! symbols=$(dpkg-query --control-show "$1" symbols 2>/dev/null); then
+    dpkg-query --control-show "$1" shlibs | sed -n '1s/^[^ ]* [^ ]* [^ ]* (>= \(.*\))$/\1/p'
+    return
+  fi
+  while read -r name; do
+    found=$(awk -v n="$name" '$1 ~ "^" n "@" {print $2; exit}' <<<"$symbols")
+    [[ -n $found ]] || fail "$1's symbols file has no $name, which $2 lists"
+    if dpkg --compare-versions "$found" gt "$oldest"; then oldest=$found; fi
+  done < <(sed -n 's/^VARNHOLT_LIB[A-Z0-9]*(\([A-Za-z0-9_]*\))$/\1/p' "$source_dir/$2")
+  echo "$oldest"
+}
+dpkg-deb -f "$deb" Depends Recommends
+IFS=, read -ra entries <<<"$(dpkg-deb -f "$deb" Depends), $(dpkg-deb -f "$deb" Recommends)"
+entries=("${entries[@]# }")
+for library in "${!loaded[@]}"; do
+  needed=$(needed_version "$library" "${loaded[$library]}") || exit 1
+  [[ -n $needed ]] || fail "neither a symbols nor a shlibs file of $library gives a version"
+  want=$library
+  [[ $needed == 0 ]] || want="$library (>= $needed)"
+  printf '%s\n' "${entries[@]}" | grep -Fxq -- "$want" ||
+    fail "the package does not ask for '$want', which ${loaded[$library]} needs"
+done
+# Every other library, linked, is versioned by dpkg-shlibdeps; the plugin's
+# interface is in its name.
+for entry in "${entries[@]}"; do
+  name=${entry%% *}
+  [[ -v loaded[$name] || $name == libdecor-0-plugin-* || $entry == *"(>= "*")" ]] ||
+    fail "the package asks for '$entry' without a version"
+done
 
 echo "== lintian"
 lintian_out=$(lintian --fail-on error "$deb" 2>&1) || {

@@ -177,6 +177,53 @@ TEST(RunTime, AFileSizeLimitBelowTheScreenshotIsExitOneWithOneLine) {
             (std::vector<std::string>{"varnholt-demo: cannot write screenshot '-': " + cause}));
 }
 
+// A library the program loads that lacks one of the functions it calls (a
+// stand-in with every other one) is found out before any call: one line
+// naming the library and the function, exit 1, and no screenshot left.
+TEST(RunTime, ALoadedLibraryLackingAFunctionIsExitOneWithOneLineNamingBoth) {
+  const ScratchDir dir;
+  const std::string shot = dir / "shot.png";
+  const std::string png = "libpng" + std::to_string(PNG_LIBPNG_VER_DLLNUM) + ".so." +
+                          std::to_string(PNG_LIBPNG_VER_SONUM);
+  const struct {
+    std::string soname;
+    std::string standIn;
+    std::string lacks;
+    std::vector<std::string> args;
+    std::string line;
+  } cases[] = {
+      // Loaded before the display is opened: no server needed.
+      {"libX11.so.6",
+       VARNHOLT_STAND_IN_LIBX11,
+       VARNHOLT_STAND_IN_LIBX11_LACKS,
+       {"--backend", "x11", "--display", ":987654"},
+       "cannot load the X11 client library: libX11.so.6"},
+      {"libXext.so.6",
+       VARNHOLT_STAND_IN_LIBXEXT,
+       VARNHOLT_STAND_IN_LIBXEXT_LACKS,
+       {"--backend", "x11", "--display", ":987654"},
+       "cannot load the X11 client library: libXext.so.6"},
+      {png,
+       VARNHOLT_STAND_IN_LIBPNG,
+       VARNHOLT_STAND_IN_LIBPNG_LACKS,
+       {"--offscreen", "--screenshot", shot},
+       "cannot write screenshot '" + shot + "': " + png},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.soname);
+    const std::filesystem::path libraries = dir / c.soname.substr(0, c.soname.find('.'));
+    std::filesystem::create_directory(libraries);
+    std::filesystem::create_symlink(c.standIn, libraries / c.soname);
+    ASSERT_EQ(::setenv("LD_LIBRARY_PATH", libraries.c_str(), 1), 0);
+    const Outcome run = RunProgram(c.args);
+    ::unsetenv("LD_LIBRARY_PATH");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(Lines(run.err),
+              (std::vector<std::string>{"varnholt-demo: " + c.line + " has no " + c.lacks}));
+    EXPECT_FALSE(std::filesystem::exists(shot));
+  }
+}
+
 // The same words as when the X11 display cannot make the window's buffer.
 TEST(RunTime, RunningOutOfMemoryIsExitOneWithOneLine) {
 #if defined(VARNHOLT_ADDRESS_SANITIZER)

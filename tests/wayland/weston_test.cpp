@@ -209,22 +209,33 @@ Views ViewsOf(const Scene& scene, const Child& program) {
 
 // Where the compositor draws no frames, libdecor's plugin draws one in
 // subsurfaces of its own, a title bar above the client area, whose pixels
-// it leaves alone. Without a plugin, libdecor is let go: the window opens
-// bare, and one line says so.
+// it leaves alone. Without a plugin, or from a libdecor that lacks one of
+// the functions the back end calls, nothing is drawn: the window opens
+// bare, and one line says why.
 TEST_F(WaylandProgram, WearsLibdecorsFrameOrOpensBareWithOneLine) {
   const std::filesystem::path noPlugins = folder_ / "no-plugins";
   ASSERT_TRUE(std::filesystem::create_directory(noPlugins));
   const std::string bare = "LIBDECOR_PLUGIN_DIR=" + noPlugins.string();
+  const std::filesystem::path lacking = folder_ / "lacking";
+  ASSERT_TRUE(std::filesystem::create_directory(lacking));
+  std::filesystem::create_symlink(VARNHOLT_STAND_IN_LIBDECOR, lacking / "libdecor-0.so.0");
+  const std::string lacks = VARNHOLT_STAND_IN_LIBDECOR_LACKS;
   struct Case {
     const char* how;
     int scale;
     std::vector<std::string> environment;
     bool framed;
+    std::string why;  // of a bare window
   } cases[] = {
-      {"libdecor's plugin at scale 1", 1, {}, true},
-      {"libdecor's plugin at scale 2", 2, {}, true},
-      {"no plugin at scale 1", 1, {bare}, false},
-      {"no plugin at scale 2", 2, {bare}, false},
+      {"libdecor's plugin at scale 1", 1, {}, true, ""},
+      {"libdecor's plugin at scale 2", 2, {}, true, ""},
+      {"no plugin at scale 1", 1, {bare}, false, "libdecor has no plugin"},
+      {"no plugin at scale 2", 2, {bare}, false, "libdecor has no plugin"},
+      {"a libdecor lacking a function",
+       1,
+       {"LD_LIBRARY_PATH=" + lacking.string()},
+       false,
+       "libdecor cannot be loaded (libdecor-0.so.0 has no " + lacks + ")"},
   };
   const display::Size logical{320, 240};
   for (const Case& c : cases) {
@@ -255,7 +266,7 @@ TEST_F(WaylandProgram, WearsLibdecorsFrameOrOpensBareWithOneLine) {
       EXPECT_EQ(views.all, client->area);
       EXPECT_EQ(maps.find("/libdecor-0.so"), std::string::npos) << "libdecor kept";
       ExpectOneLine(ErrorText(), "'" + weston.Socket() + "'");
-      EXPECT_NE(ErrorText().find("libdecor"), std::string::npos) << ErrorText();
+      EXPECT_NE(ErrorText().find(c.why), std::string::npos) << ErrorText();
     }
     EXPECT_TRUE(
         ShowsPicture(weston, folder_, expected, device, c.framed ? ShadowOverlap(c.scale) : 0));

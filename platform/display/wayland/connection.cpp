@@ -96,12 +96,6 @@ const xdg_wm_base_listener Connection::kWmBaseListener = {
 Connection::Connection()
     : name_(base::Printable(SocketName())),
       setUpDeadline_(std::chrono::steady_clock::now() + kSetUpDeadline) {
-  try {
-    Libwayland();
-  } catch (const std::runtime_error& error) {
-    throw Error("cannot open Wayland display '" + name_ + "': " + error.what() +
-                std::string(kNoDisplay));
-  }
   if (const char* fd = std::getenv(kGivenSocket)) {
     if (const std::string why = NoSocketIn(fd); !why.empty()) {
       throw Error("cannot open Wayland display '" + name_ + "': " + why + std::string(kNoDisplay));

@@ -78,7 +78,7 @@ std::unique_ptr<Libdecor> Libdecor::Load(Connection& connection, std::string& wh
     const base::CaughtOutput caught(loaded->output_);
     {
       const NoBusLaunched noBus;
-      loaded->context_ = loaded->Functions().new_(connection.Get(), &kInterface);
+      loaded->context_ = loaded->Functions().libdecor_new(connection.Get(), &kInterface);
     }
     if (loaded->context_ != nullptr) connection.RoundTrip(connection.SetUpDeadline());
   }
@@ -105,7 +105,7 @@ Libdecor::Libdecor(LibdecorLibrary library, Connection& connection)
 
 Libdecor::~Libdecor() {
   if (context_ == nullptr) return;
-  Functions().unref(context_);
+  Functions().libdecor_unref(context_);
   Errors().erase(context_);
 }
 
@@ -116,7 +116,7 @@ void Libdecor::DispatchPending(Connection& connection) {
   {
     const base::CaughtOutput caught(output_);
     connection.DispatchPending();
-    Functions().dispatch(context_, 0);
+    Functions().libdecor_dispatch(context_, 0);
   }
   connection.ThrowIfFailed();
   ThrowIfFailed();

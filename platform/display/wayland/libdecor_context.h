@@ -1,7 +1,6 @@
 #pragma once
 
-// First: libdecor.h includes the Wayland headers.
-#include "libwayland.h"
+#include "protocols.h"
 
 #include <libdecor.h>
 

@@ -22,35 +22,35 @@ libdecor_frame_interface LibdecorFrame::kInterface = LibdecorFrame::Interface();
 LibdecorFrame::LibdecorFrame(const Libdecor& libdecor, wl_surface* surface,
                              const std::string& title, Size ours)
     : f_(libdecor.Functions()),
-      frame_(f_.decorate(libdecor.Get(), surface, &kInterface, this)),
+      frame_(f_.libdecor_decorate(libdecor.Get(), surface, &kInterface, this)),
       ours_(ours) {
-  f_.frame_set_title(frame_, title.c_str());
-  f_.frame_set_app_id(frame_, std::string(base::kProgramName).c_str());
+  f_.libdecor_frame_set_title(frame_, title.c_str());
+  f_.libdecor_frame_set_app_id(frame_, std::string(base::kProgramName).c_str());
 }
 
 LibdecorFrame::~LibdecorFrame() {
-  f_.frame_unref(frame_);
+  f_.libdecor_frame_unref(frame_);
 }
 
 void LibdecorFrame::Map() {
-  f_.frame_map(frame_);
+  f_.libdecor_frame_map(frame_);
 }
 
 bool LibdecorFrame::HasToplevel() const {
-  return f_.frame_get_xdg_toplevel(frame_) != nullptr;
+  return f_.libdecor_frame_get_xdg_toplevel(frame_) != nullptr;
 }
 
 void LibdecorFrame::SetMaximized(bool maximized) {
   if (!HasToplevel()) return;
   if (maximized) {
-    f_.frame_set_maximized(frame_);
+    f_.libdecor_frame_set_maximized(frame_);
   } else {
-    f_.frame_unset_maximized(frame_);
+    f_.libdecor_frame_unset_maximized(frame_);
   }
 }
 
 void LibdecorFrame::SetMinimized() {
-  if (HasToplevel()) f_.frame_set_minimized(frame_);
+  if (HasToplevel()) f_.libdecor_frame_set_minimized(frame_);
 }
 
 std::optional<Configure> LibdecorFrame::TakeConfigure() {
@@ -68,14 +68,15 @@ bool LibdecorFrame::TakeCommit() {
 Size LibdecorFrame::Asked(libdecor_configuration* configuration) const {
   int width = 0;
   int height = 0;
-  if (!f_.configuration_get_content_size(configuration, frame_, &width, &height)) return {};
+  if (!f_.libdecor_configuration_get_content_size(configuration, frame_, &width, &height))
+    return {};
   return SizeFrom(width, height);
 }
 
 void LibdecorFrame::Commit(Size size, libdecor_configuration* configuration) {
-  libdecor_state* state = f_.state_new(size.width, size.height);
-  f_.frame_commit(frame_, state, configuration);
-  f_.state_free(state);
+  libdecor_state* state = f_.libdecor_state_new(size.width, size.height);
+  f_.libdecor_frame_commit(frame_, state, configuration);
+  f_.libdecor_state_free(state);
 }
 
 // The configuration lives only in here, so it is answered here: with our

@@ -1,6 +1,6 @@
 #include "library_log.h"
 
-#include "libwayland.h"
+#include "protocols.h"
 
 #include <algorithm>
 #include <array>
