@@ -26,11 +26,18 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded with dlopen, so the linker never sees them: libpng for screenshots,
 # libX11 and libXext (MIT-SHM) for a run on X, libwayland-client for one on
-# Wayland.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpng16-16, libx11-6, libxext6, libwayland-client0")
-# Loaded with dlopen too, and only for window frames where a Wayland
-# compositor draws none: the program runs without them.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libdecor-0-0, libdecor-0-plugin-1-cairo")
+# Wayland; only those of the displays built.
+set(depends libpng16-16)
+if(VARNHOLT_X11)
+  list(APPEND depends libx11-6 libxext6)
+endif()
+if(VARNHOLT_WAYLAND)
+  list(APPEND depends libwayland-client0)
+  # Loaded with dlopen too, and only for window frames where a Wayland
+  # compositor draws none: the program runs without them.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libdecor-0-0, libdecor-0-plugin-1-cairo")
+endif()
+list(JOIN depends ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 include(CPack)
