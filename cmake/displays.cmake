@@ -23,10 +23,19 @@ option(VARNHOLT_WAYLAND
        ${wayland_found})
 
 if(NOT VARNHOLT_X11)
-  message(STATUS "The X11 display is left out (VARNHOLT_X11 is off; it needs libx11-dev and "
-                 "libxext-dev)")
+  if(x11_found)
+    message(STATUS "The X11 display is left out: VARNHOLT_X11 is off")
+  else()
+    message(STATUS "The X11 display is left out: no Xlib with MIT-SHM here (libx11-dev, "
+                   "libxext-dev)")
+  endif()
 endif()
 if(NOT VARNHOLT_WAYLAND)
-  message(STATUS "The Wayland display is left out (VARNHOLT_WAYLAND is off; it needs "
-                 "libwayland-dev, wayland-protocols and libdecor-0-dev)")
+  if(wayland_found)
+    message(STATUS "The Wayland display is left out: VARNHOLT_WAYLAND is off")
+  else()
+    message(STATUS "The Wayland display is left out: no libwayland-client, wayland-scanner, "
+                   "wayland-protocols or libdecor here (libwayland-dev, wayland-protocols, "
+                   "libdecor-0-dev)")
+  endif()
 endif()
