@@ -20,13 +20,18 @@ std::string ServerProgram::ErrorText() const {
 }
 
 std::vector<std::uint32_t> ServerProgram::OffscreenPicture(std::vector<std::string> args) const {
-  const std::string path = folder_ / "offscreen.png";
-  args.insert(args.begin(), {binary_, "--offscreen"});
+  return ::OffscreenPicture(binary_, scratch_, std::move(args));
+}
+
+std::vector<std::uint32_t> OffscreenPicture(const std::string& binary, const ScratchDir& dir,
+                                            std::vector<std::string> args) {
+  const std::string path = dir / "offscreen.png";
+  const std::string errors = dir / "offscreen-stderr";
+  args.insert(args.begin(), {binary, "--offscreen"});
   args.insert(args.end(), {"--screenshot", path});
-  Child run(args, {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR"},
-            folder_ / "offscreen-stderr");
+  Child run(args, {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "XDG_RUNTIME_DIR"}, errors);
   if (run.Exit(std::chrono::seconds(10)) != 0) {
-    throw std::runtime_error("the offscreen run failed: " + ReadFile(folder_ / "offscreen-stderr"));
+    throw std::runtime_error("the offscreen run failed: " + ReadFile(errors));
   }
   return ReadPng(path).pixels;
 }

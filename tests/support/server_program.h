@@ -10,6 +10,12 @@
 #include "child.h"
 #include "scratch_dir.h"
 
+// What an offscreen run of the program `binary` with `args`, of no server at
+// all, writes as its screenshot, made in `dir`: the picture that the same
+// options must give on any server.
+std::vector<std::uint32_t> OffscreenPicture(const std::string& binary, const ScratchDir& dir,
+                                            std::vector<std::string> args);
+
 // The program binary, run as a user runs it, on a server that the test
 // started: the one shape of the X11 and the Wayland program suites, which
 // say what the environment of a client of their server is.
@@ -22,8 +28,7 @@ class ServerProgram : public ::testing::Test {
   Child StartWith(std::vector<std::string> args, const std::vector<std::string>& environment) const;
   // What it has written to standard error so far.
   std::string ErrorText() const;
-  // What an offscreen run with `args`, of no server at all, writes as its
-  // screenshot: the picture that the same options must give on any server.
+  // The same, of this program, in the test's folder.
   std::vector<std::uint32_t> OffscreenPicture(std::vector<std::string> args) const;
 
   const std::string binary_;

@@ -1,5 +1,7 @@
 #include "program_run.h"
 
+#include <utility>
+
 namespace wltest {
 
 Child WaylandProgram::Start(const Compositor& compositor, std::vector<std::string> args,

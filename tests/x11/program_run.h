@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "display/display.h"
 #include "server_program.h"
 #include "x_server.h"
 
@@ -16,9 +15,6 @@ class X11Program : public ServerProgram {
 
   // varnholt-demo with `args` on `server`, its standard error to a file.
   Child Start(const XServer& server, std::vector<std::string> args) const;
-  // The paint rectangles of the BeginPaint lines that a --trace run has
-  // written so far, in order.
-  std::vector<display::Rect> Paints() const;
 };
 
 }  // namespace x11test
