@@ -89,6 +89,9 @@ std::string WaylandMissing(const std::string& name, const std::string& why) {
 }
 
 TEST(BackendChoice, TheFailureNamesTheDisplayTheRulesChoose) {
+  if (!VARNHOLT_HAS_X11 || !VARNHOLT_HAS_WAYLAND) {
+    GTEST_SKIP() << "a choice between displays needs a build with both";
+  }
   const std::string noFile = std::strerror(ENOENT);
   const std::string refused = std::strerror(ECONNREFUSED);
   const std::string x = ":987654";  // no X server has this number

@@ -102,6 +102,7 @@ TEST(CommandLine, HelpAndVersionThatCannotBeWrittenExitOneWithOneLine) {
 }
 
 TEST(RunTime, NoDisplayIsExitOneNamingItAndSuggestingOffscreen) {
+  if (!VARNHOLT_HAS_X11) GTEST_SKIP() << "this build has no X11 display";
   const Outcome run = RunProgram({"--backend", "x11", "--display", ":987654"});
   EXPECT_EQ(run.exitCode, 1);
   const auto lines = Lines(run.err);
@@ -111,9 +112,36 @@ TEST(RunTime, NoDisplayIsExitOneNamingItAndSuggestingOffscreen) {
   EXPECT_NE(lines[0].find("--offscreen"), std::string::npos) << lines[0];
 }
 
+// A display the build was made without fails the run as one that cannot be
+// opened does; with none at all, so does the automatic choice.
+TEST(RunTime, ADisplayNotBuiltIsExitOneWithOneLine) {
+  struct Missing {
+    const char* backend;
+    bool built;
+    std::string line;
+  };
+  const std::string without = " (use --offscreen --screenshot FILE to draw without one)";
+  const Missing cases[] = {
+      {"x11", VARNHOLT_HAS_X11, "varnholt-demo: this build has no X11 display" + without},
+      {"wayland", VARNHOLT_HAS_WAYLAND,
+       "varnholt-demo: this build has no Wayland display" + without},
+      {"auto", VARNHOLT_HAS_X11 || VARNHOLT_HAS_WAYLAND,
+       "varnholt-demo: this build has no display" + without},
+  };
+  int tried = 0;
+  for (const Missing& c : cases) {
+    if (c.built) continue;
+    ++tried;
+    const Outcome run = RunProgram({"--backend", c.backend});
+    EXPECT_EQ(run.exitCode, 1) << c.backend;
+    EXPECT_EQ(Lines(run.err), std::vector<std::string>{c.line});
+  }
+  if (tried == 0) GTEST_SKIP() << "this build has every display";
+}
+
 TEST(RunTime, UnwritableScreenshotIsExitOneAndLeavesTheFileAlone) {
-  const auto dir = std::filesystem::temp_directory_path() / "varnholt-errors";
-  std::filesystem::create_directories(dir);
+  const ScratchDir scratch;
+  const std::filesystem::path dir = scratch.Path();
   const auto file = dir / "not-a-dir";
   std::ofstream(file) << "precious";
   const std::vector<std::string> targets = {(file / "shot.png").string(),
@@ -126,14 +154,13 @@ TEST(RunTime, UnwritableScreenshotIsExitOneAndLeavesTheFileAlone) {
     EXPECT_TRUE(lines[0].starts_with("varnholt-demo: ")) << lines[0];
   }
   EXPECT_EQ(ReadFile(file), "precious");
-  std::filesystem::remove_all(dir);
 }
 
 // The program loads libpng only to write a screenshot; one that cannot be
 // loaded fails that write alone.
 TEST(RunTime, ABrokenLibpngFailsOnlyTheScreenshotWithOneLine) {
-  const auto dir = std::filesystem::temp_directory_path() / "varnholt-broken-libpng";
-  std::filesystem::create_directories(dir);
+  const ScratchDir scratch;
+  const std::filesystem::path dir = scratch.Path();
   const std::string soname = "libpng" + std::to_string(PNG_LIBPNG_VER_DLLNUM) + ".so." +
                              std::to_string(PNG_LIBPNG_VER_SONUM);
   std::ofstream(dir / soname) << "not a library";
@@ -150,7 +177,6 @@ TEST(RunTime, ABrokenLibpngFailsOnlyTheScreenshotWithOneLine) {
       << lines[0];
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1) << "a file was left";
   EXPECT_EQ(plain.exitCode, 0) << plain.err;
-  std::filesystem::remove_all(dir);
 }
 
 // A file-size limit makes a write past it fail with EFBIG, not end the

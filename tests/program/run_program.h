@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "child.h"
+#include "scratch_dir.h"
 
 // How a run of the program ended.
 struct Outcome {
@@ -28,19 +29,15 @@ struct RunSetup {
 class ProgramRun {
  public:
   explicit ProgramRun(const std::vector<std::string>& args, const RunSetup& setup = {});
-  ProgramRun(const ProgramRun&) = delete;
-  ProgramRun& operator=(const ProgramRun&) = delete;
-  ~ProgramRun();
 
-  pid_t Pid() const { return pid_; }
-  // Waits for the run to end.
+  pid_t Pid() const { return child_.Pid(); }
+  // Waits for the run to end; one still running after two minutes is killed.
   Outcome Finish();
 
  private:
-  std::string dir_;
-  std::string outFile_;
-  std::string errFile_;
-  pid_t pid_ = -1;
+  ScratchDir dir_;  // before the run, which writes into it
+  bool outToFile_;
+  Child child_;
 };
 
 Outcome RunProgram(const std::vector<std::string>& args, const RunSetup& setup = {});

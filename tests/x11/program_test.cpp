@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +26,12 @@ using ::testing::HasSubstr;
 
 unsigned long Number(const std::string& id) {
   return std::stoul(id, nullptr, 16);
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
 }
 
 bool HasState(const XServer& server, const std::string& id, const std::string& state) {
@@ -163,7 +170,8 @@ TEST_F(X11Program, TracesTheSameCallsAsTheOffscreenRun) {
   XServer server({.windowManager = true});
   Child program = Start(server, args);
   const std::string id = WindowId(server, "Varnholt demo");
-  ASSERT_TRUE(Eventually([&] { return Paints().size() >= 2; }));
+  // Both paints traced, UpdateWindow's and the exposure's.
+  ASSERT_TRUE(Eventually([&] { return Occurrences(ErrorText(), "BeginPaint(") >= 2; }));
   server.Tool("wmctrl -i -c " + id);
   EXPECT_EQ(program.Exit(5s), 0);
   EXPECT_EQ(ErrorText(), expected);
