@@ -108,7 +108,14 @@ TEST(RunTime, NoDisplayIsExitOneNamingItAndSuggestingOffscreen) {
   ASSERT_EQ(lines.size(), 1u) << run.err;
   EXPECT_TRUE(lines[0].starts_with("varnholt-demo: ")) << lines[0];
   EXPECT_NE(lines[0].find(":987654"), std::string::npos) << lines[0];
-  EXPECT_NE(lines[0].find("--offscreen"), std::string::npos) << lines[0];
+  // The command it suggests shows something without a display.
+  const std::string suggested = "--offscreen --screenshot FILE";
+  ASSERT_NE(lines[0].find(suggested), std::string::npos) << lines[0];
+  const ScratchDir scratch;
+  const std::string file = scratch / "shown.png";
+  const Outcome shown = RunProgram({"--offscreen", "--screenshot", file});
+  EXPECT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_GT(std::filesystem::file_size(file), 0u);
 }
 
 TEST(RunTime, UnwritableScreenshotIsExitOneAndLeavesTheFileAlone) {

@@ -1,35 +1,41 @@
 #include "display/display.h"
 
 #include <cstdlib>
-#include <optional>
+#include <string>
 
 #include "backends.h"
+#include "base/printable.h"
+#include "base/warning.h"
+#include "no_display.h"
 
 namespace display {
 namespace {
 
-bool XDisplayNamed(const Options& options) {
+// The X display a run names, by --display or $DISPLAY; empty when none.
+std::string XDisplayName(const Options& options) {
+  if (!options.name.empty()) return options.name;
   const char* env = std::getenv("DISPLAY");
-  return !options.name.empty() || (env != nullptr && *env != '\0');
+  return env != nullptr ? env : "";
 }
 
-// A compositor that is offered but does not answer leaves X11 to try; when
-// that fails too for want of a name, the compositor's failure is the news.
+// A compositor that is offered but does not answer leaves X11 to try.
+// Without an X display to try, the compositor's failure is the news; with
+// one that fails too, the X display's. One that opens is used, and the
+// user told why, without the hint for a run with no display at all.
 std::unique_ptr<Display> OpenEither(const Options& options) {
-  std::optional<Error> wayland;
-  if (WaylandOffered()) {
-    try {
-      return OpenWayland(options);
-    } catch (const Error& error) {
-      wayland = error;
-    }
-  }
+  if (!WaylandOffered()) return OpenX11(options);
+  std::string wayland;
   try {
-    return OpenX11(options);
-  } catch (const Error&) {
-    if (wayland && !XDisplayNamed(options)) throw *wayland;
-    throw;
+    return OpenWayland(options);
+  } catch (const Error& error) {
+    if (XDisplayName(options).empty()) throw;
+    wayland = error.what();
   }
+  std::unique_ptr<Display> x = OpenX11(options);
+  if (wayland.ends_with(kNoDisplayHint)) wayland.resize(wayland.size() - kNoDisplayHint.size());
+  base::Warn(wayland + "; using X display '" + base::Printable(XDisplayName(options)) +
+             "' instead");
+  return x;
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ constexpr std::uint32_t kCompositorVersion = 4;
 constexpr std::uint32_t kWmBaseVersion = 4;
 constexpr std::uint32_t kOutputManagerVersion = 3;
 
-constexpr std::string_view kNoDisplay = " (use --offscreen to run without a display)";
+constexpr std::string_view kNoDisplay =
+    " (use --offscreen --screenshot FILE to write the window to a PNG file instead)";
 
 template <typename T>
 T* Bind(wl_registry* registry, uint32_t name, const wl_interface& interface, uint32_t offered,
