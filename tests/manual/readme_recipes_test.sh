@@ -34,12 +34,17 @@ fi
 
 # The first process of its namespace gets only the signals it handles.
 trap 'exit 1' TERM INT HUP
+# Both read before /tmp is another, where they may be.
+text=$(<"$readme") || fail "cannot read $readme"
+exec {program}<"$binary" || fail "cannot read $binary"
 mount -t tmpfs -o mode=1777 tmpfs /tmp || fail "cannot mount a /tmp of its own"
 unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET SWAYSOCK XAUTHORITY
 export TMPDIR=/tmp
 work=$(mktemp -d /tmp/work.XXXXXX)
 mkdir "$work/build"
-ln -s "$binary" "$work/build/varnholt-demo"
+{ cat <&"$program" >"$work/build/varnholt-demo" && chmod +x "$work/build/varnholt-demo"; } ||
+  fail "cannot copy $binary"
+exec {program}<&-
 cd "$work" || fail "cannot enter $work"
 
 # The block of README.md after "<!-- recipe: NAME -->".
@@ -48,7 +53,7 @@ block() {  # name
     $0 == marker { found = 1; next }
     found == 1 { if ($0 != "```sh") exit; found = 2; next }
     found == 2 && $0 == "```" { exit }
-    found == 2 { print }' "$readme"
+    found == 2 { print }' <<<"$text"
 }
 
 await() {  # seconds, command...
@@ -71,6 +76,15 @@ shows_figures() {  # png
   [[ $(convert "$1" -fill black +opaque '#FF0000' -format '%[fx:maxima]' info: 2>/dev/null) == 1 ]]
 }
 
+# Takes the screenshot, $shot_command, afresh in `folder`: whether it shows
+# the figures.
+screenshot_shows() {  # folder
+  rm -f "$1"/*.png
+  (cd "$1" && run=$(recipe_run) bash -c "$shot_command") >>"$1.log" 2>&1
+  local shots=("$1"/*.png)
+  [[ -f ${shots[0]} ]] && shows_figures "${shots[0]}"
+}
+
 x_window() { DISPLAY=:5 xdotool search --name '^Varnholt demo$' | grep .; }
 weston_window() {
   [[ $(XDG_RUNTIME_DIR=$(recipe_run) WAYLAND_DISPLAY=wl-test weston-debug scene-graph 2>/dev/null) == \
@@ -78,6 +92,10 @@ weston_window() {
 }
 sway_window() {
   swaymsg -s "$(recipe_run)"/sway-ipc.*.sock -t get_tree 2>/dev/null | grep -q '"app_id": "varnholt-demo"'
+}
+
+window_or_end() {  # window test, recipe's pid
+  "$1" || ! kill -0 "$2" 2>/dev/null
 }
 
 program_of() {  # recipe's pid
@@ -98,16 +116,19 @@ try() {  # name, window test, exit code expected, close...
   printf '%s\n' "$recipe" >"$name.sh"
   setsid bash "$name.sh" >"$name.log" 2>&1 &
   local pid=$! problem=""
-  if ! await 30 "$window"; then
+  if ! await 30 window_or_end "$window" "$pid" || ! "$window"; then
     problem="no window appeared"
   else
+    # The window may be listed before its first frame is on the screen.
     mkdir "shot-$name"
-    (cd "shot-$name" && run=$(recipe_run) bash -c "$screenshot") >>"$name.log" 2>&1
-    local shots=("shot-$name"/*.png)
-    if [[ ! -f ${shots[0]} ]]; then
-      problem="its screenshot wrote no picture"
-    elif ! shows_figures "${shots[0]}"; then
-      problem="its screenshot does not show the figures"
+    shot_command=$screenshot
+    if ! await 10 screenshot_shows "shot-$name"; then
+      local shots=("shot-$name"/*.png)
+      if [[ ! -f ${shots[0]} ]]; then
+        problem="its screenshot wrote no picture"
+      else
+        problem="its screenshot does not show the figures"
+      fi
     fi
     local close
     close=$(block "$name, close")
