@@ -55,6 +55,7 @@ ctest --test-dir build/release --output-on-failure -j"$jobs"
 
 echo "== the Debian package, installed and removed"
 scripts/package-test.sh build/release
+tests/manual/package_kept_test.sh build/release
 
 echo "== the same tests under the sanitizers"
 build build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNHOLT_SANITIZE=ON -DVARNHOLT_BENCH=OFF
