@@ -7,8 +7,12 @@
 # place and valid, lintian without errors (warnings are printed), an
 # offscreen screenshot from the installed program that shows the documented
 # picture; then removed, with none of its files left. The package is never
-# left installed, whatever fails. Needs root, or sudo. Exit 0 when all
-# passed, 1 when a check failed, 2 for bad arguments or a missing tool.
+# left installed, whatever fails, and a varnholt-demo installed before is
+# there again after: put back from apt's cache, where apt keeps the very
+# package it installed; with no such copy at hand it is left alone, and the
+# install and removal are not checked (one line says so). Needs root, or
+# sudo. Exit 0 when all passed, 1 when a check failed, 2 for bad arguments or
+# a missing tool.
 set -euo pipefail
 
 me="package-test"
@@ -43,17 +47,52 @@ quietly() {
 }
 installed() { dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; }
 remove() { quietly "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq "$package"; }
+apt_install() { quietly "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@"; }
+
+# The package apt installed, as it keeps it in its cache, if the files it
+# holds are the ones installed: their checksums, as dpkg recorded them.
+cached_copy() {
+  local version arch deb
+  version=$(dpkg-query -W -f='${Version}' "$package") || return 1
+  arch=$(dpkg-query -W -f='${Architecture}' "$package") || return 1
+  deb=/var/cache/apt/archives/${package}_${version//:/%3a}_${arch}.deb
+  [[ -f $deb ]] || return 1
+  cmp -s <(dpkg-deb -I "$deb" md5sums 2>/dev/null | sort) \
+    <(sort "$(dpkg-query --control-path "$package" md5sums 2>/dev/null)" 2>/dev/null) || return 1
+  echo "$deb"
+}
 
 scratch=$(mktemp -d)
+before=""       # the copy of the package installed before, to put back
+before_mark=""  # apt's mark of it: manual or auto
 cleanup() {
-  if installed; then remove || echo "$me: could not remove $package: remove it by hand" >&2; fi
+  if [[ -n $before ]]; then
+    if apt_install --reinstall --allow-downgrades "$before" &&
+      quietly "${as_root[@]}" apt-mark "$before_mark" "$package"; then
+      echo "$me: the $package installed before is installed again" >&2
+    else
+      echo "$me: could not put back the $package installed before: apt-get install $before" >&2
+    fi
+  elif [[ -z $kept ]] && installed; then
+    remove || echo "$me: could not remove $package: remove it by hand" >&2
+  fi
   rm -rf "$scratch"
 }
+kept=""  # set: a package installed before that stays, and nothing is installed
 trap cleanup EXIT
 
 if installed; then
-  echo "$me: removing the $package installed before" >&2
-  remove || fail "could not remove the $package installed before"
+  if copy=$(cached_copy); then
+    before=$copy
+    before_mark=$(apt-mark showauto "$package" | grep -qx "$package" && echo auto || echo manual)
+    echo "$me: the $package installed before is removed for the test, and put back after" >&2
+    remove || { before=""; kept=yes; fail "could not remove the $package installed before"; }
+  else
+    kept=yes
+    echo "$me: $(dpkg-query -W -f='${Package} ${Version}' "$package") is installed here, and apt keeps" \
+      "no copy to put it back with: it is left as it is, and the install and removal are not" \
+      "checked (remove it to check them)" >&2
+  fi
 fi
 
 echo "== building the package"
@@ -117,9 +156,13 @@ lintian_out=$(lintian --fail-on error "$deb" 2>&1) || {
 }
 grep -v 'running with root privileges' <<<"$lintian_out" || true
 
+if [[ -n $kept ]]; then
+  echo "$me: passed, but for the install and removal"
+  exit 0
+fi
+
 echo "== installing"
-quietly "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" ||
-  fail "apt-get could not install $deb"
+apt_install "$deb" || fail "apt-get could not install $deb"
 installed || fail "$package is not installed after apt-get install"
 mapfile -t files < <(dpkg -L "$package")
 

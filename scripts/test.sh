@@ -8,9 +8,12 @@
 # test. The X11 tests start their
 # own Xvfb and window manager, the Wayland tests and the Wayland start-up
 # benchmark their own headless weston and sway (sway as uid 65534, with
-# nothing of root's to read).
+# nothing of root's to read). Nothing runs on the caller's own display, and
+# a varnholt-demo package installed before is installed after.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Only the servers the tests start: none of the caller's desktop.
+unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET SWAYSOCK XDG_RUNTIME_DIR
 
 scripts/install-deps.sh --test
 jobs=$(nproc)
@@ -63,6 +66,7 @@ suite build/release
 
 echo "== the Debian package, installed and removed"
 ctest --test-dir build/release --output-on-failure -L '^package$'
+tests/manual/package_kept_test.sh build/release
 
 echo "== the build without a display"
 build build/offscreen -DCMAKE_BUILD_TYPE=Release -DVARNHOLT_X11=OFF -DVARNHOLT_WAYLAND=OFF \

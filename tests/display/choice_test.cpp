@@ -78,14 +78,16 @@ struct Case {
 };
 
 std::string XUnnamed() {
-  return "no display: $DISPLAY is not set (use --offscreen to run without X)";
+  return "no display: $DISPLAY is not set (use --offscreen --screenshot FILE to write the window "
+         "to a PNG file instead)";
 }
 std::string XRefused(const std::string& name) {
-  return "cannot open display '" + name + "' (use --offscreen to run without X)";
+  return "cannot open display '" + name +
+         "' (use --offscreen --screenshot FILE to write the window to a PNG file instead)";
 }
 std::string WaylandMissing(const std::string& name, const std::string& why) {
   return "cannot open Wayland display '" + name + "': " + why +
-         " (use --offscreen to run without a display)";
+         " (use --offscreen --screenshot FILE to write the window to a PNG file instead)";
 }
 
 TEST(BackendChoice, TheFailureNamesTheDisplayTheRulesChoose) {

@@ -109,7 +109,14 @@ TEST(RunTime, NoDisplayIsExitOneNamingItAndSuggestingOffscreen) {
   ASSERT_EQ(lines.size(), 1u) << run.err;
   EXPECT_TRUE(lines[0].starts_with("varnholt-demo: ")) << lines[0];
   EXPECT_NE(lines[0].find(":987654"), std::string::npos) << lines[0];
-  EXPECT_NE(lines[0].find("--offscreen"), std::string::npos) << lines[0];
+  // The command it suggests shows something without a display.
+  const std::string suggested = "--offscreen --screenshot FILE";
+  ASSERT_NE(lines[0].find(suggested), std::string::npos) << lines[0];
+  const ScratchDir scratch;
+  const std::string file = scratch / "shown.png";
+  const Outcome shown = RunProgram({"--offscreen", "--screenshot", file});
+  EXPECT_EQ(shown.exitCode, 0) << shown.err;
+  EXPECT_GT(std::filesystem::file_size(file), 0u);
 }
 
 // A display the build was made without fails the run as one that cannot be
@@ -120,7 +127,8 @@ TEST(RunTime, ADisplayNotBuiltIsExitOneWithOneLine) {
     bool built;
     std::string line;
   };
-  const std::string without = " (use --offscreen --screenshot FILE to draw without one)";
+  const std::string without =
+      " (use --offscreen --screenshot FILE to write the window to a PNG file instead)";
   const Missing cases[] = {
       {"x11", VARNHOLT_HAS_X11, "varnholt-demo: this build has no X11 display" + without},
       {"wayland", VARNHOLT_HAS_WAYLAND,

@@ -13,6 +13,7 @@
 #include "base/printable.h"
 #include "display/metrics.h"
 #include "library_log.h"
+#include "no_display.h"
 
 namespace display::wayland {
 namespace {
@@ -23,8 +24,6 @@ constexpr std::uint32_t kCompositorVersion = 4;
 // handler for.
 constexpr std::uint32_t kWmBaseVersion = 4;
 constexpr std::uint32_t kOutputManagerVersion = 3;
-
-constexpr std::string_view kNoDisplay = " (use --offscreen to run without a display)";
 
 // A descriptor the library is given, open already, in place of a socket by
 // name.
@@ -98,7 +97,8 @@ Connection::Connection()
       setUpDeadline_(std::chrono::steady_clock::now() + kSetUpDeadline) {
   if (const char* fd = std::getenv(kGivenSocket)) {
     if (const std::string why = NoSocketIn(fd); !why.empty()) {
-      throw Error("cannot open Wayland display '" + name_ + "': " + why + std::string(kNoDisplay));
+      throw Error("cannot open Wayland display '" + name_ + "': " + why +
+                  std::string(kNoDisplayHint));
     }
   }
   CaptureLibraryLog();
@@ -106,7 +106,7 @@ Connection::Connection()
   display_.reset(wl_display_connect(nullptr));
   if (!display_) {
     throw Error("cannot open Wayland display '" + name_ + "': " + WhyNot(errno, SocketName()) +
-                std::string(kNoDisplay));
+                std::string(kNoDisplayHint));
   }
   registry_.reset(wl_display_get_registry(Get()));
   wl_registry_add_listener(registry_.get(), &kRegistryListener, this);
@@ -125,7 +125,7 @@ Connection::~Connection() {
 void Connection::Require(const void* global, const char* interface, std::uint32_t version) const {
   if (global != nullptr) return;
   throw Error("Wayland display '" + name_ + "' offers no " + interface + " (version " +
-              std::to_string(version) + " or later)" + std::string(kNoDisplay));
+              std::to_string(version) + " or later)" + std::string(kNoDisplayHint));
 }
 
 void Connection::OnGlobal(void* self, wl_registry* registry, uint32_t name, const char* interface,
@@ -181,7 +181,8 @@ void Connection::RoundTrip(std::chrono::steady_clock::time_point deadline) {
         std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       throw Error("Wayland display '" + name_ + "' did not answer within " +
-                  std::to_string(kSetUpDeadline.count()) + " seconds" + std::string(kNoDisplay));
+                  std::to_string(kSetUpDeadline.count()) + " seconds" +
+                  std::string(kNoDisplayHint));
     }
     Read(left);
     DispatchPending();
