@@ -225,26 +225,31 @@ TEST(RunTime, ALoadedLibraryLackingAFunctionIsExitOneWithOneLineNamingBoth) {
     std::string lacks;
     std::vector<std::string> args;
     std::string line;
+    bool x11;  // loaded for a run on X, which the build may lack
   } cases[] = {
       // Loaded before the display is opened: no server needed.
       {"libX11.so.6",
        VARNHOLT_STAND_IN_LIBX11,
        VARNHOLT_STAND_IN_LIBX11_LACKS,
        {"--backend", "x11", "--display", ":987654"},
-       "cannot load the X11 client library: libX11.so.6"},
+       "cannot load the X11 client library: libX11.so.6",
+       true},
       {"libXext.so.6",
        VARNHOLT_STAND_IN_LIBXEXT,
        VARNHOLT_STAND_IN_LIBXEXT_LACKS,
        {"--backend", "x11", "--display", ":987654"},
-       "cannot load the X11 client library: libXext.so.6"},
+       "cannot load the X11 client library: libXext.so.6",
+       true},
       {png,
        VARNHOLT_STAND_IN_LIBPNG,
        VARNHOLT_STAND_IN_LIBPNG_LACKS,
        {"--offscreen", "--screenshot", shot},
-       "cannot write screenshot '" + shot + "': " + png},
+       "cannot write screenshot '" + shot + "': " + png,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.soname);
+    if (c.x11 && !VARNHOLT_HAS_X11) continue;
     const std::filesystem::path libraries = dir / c.soname.substr(0, c.soname.find('.'));
     std::filesystem::create_directory(libraries);
     std::filesystem::create_symlink(c.standIn, libraries / c.soname);
