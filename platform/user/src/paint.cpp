@@ -41,8 +41,7 @@ HDC Begin(WindowRecord& window, PAINTSTRUCT& paint) {
   const bool erase = window.erase;
   // Asked to erase, the paint leaves what was under the update region to
   // the erase (fErase tells it to when nothing else did).
-  const display::Surface pixels =
-      erase ? window.onDisplay->PixelsToErase(clip) : window.onDisplay->Pixels();
+  const display::Surface pixels = window.onDisplay->Pixels(clip, erase);
   const HDC dc = gdi::CreateSurfaceDC(pixels, ToRECT(clip), CurrentDesktop()->display->Dpi());
   if (!dc) return {};
   window.update = {};
