@@ -1,6 +1,7 @@
 #include "toplevel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/identity.h"
 
@@ -58,11 +59,18 @@ void Toplevel::SetMaximized(bool maximized) {
 }
 
 void Toplevel::SetMinimized() {
-  if (libdecor_) {
+  if (!mapped_) {
+    minimize_ = true;
+  } else if (libdecor_) {
     libdecor_->SetMinimized();
   } else {
     xdg_toplevel_set_minimized(xdgToplevel_.get());
   }
+}
+
+void Toplevel::Mapped() {
+  mapped_ = true;
+  if (std::exchange(minimize_, false)) SetMinimized();
 }
 
 // libdecor's configuration lives only in its handler, which answered it.

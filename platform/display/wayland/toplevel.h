@@ -29,7 +29,11 @@ class Toplevel {
   // The first commit, without a buffer: it asks for the first configure.
   void Map();
   void SetMaximized(bool maximized);
+  // Sent once a buffer has mapped the window: a compositor drops it
+  // earlier.
   void SetMinimized();
+  // A buffer has been committed, which maps the window.
+  void Mapped();
   // Answers `configure`, the last one taken; the next commit applies it.
   void Ack(const Configure& configure);
 
@@ -55,6 +59,8 @@ class Toplevel {
   Proxy<xdg_toplevel> xdgToplevel_;
   Proxy<zxdg_toplevel_decoration_v1> decoration_;  // after the toplevel: it goes first
   std::optional<LibdecorFrame> libdecor_;
+  bool mapped_ = false;
+  bool minimize_ = false;  // asked for before it was mapped
 };
 
 }  // namespace display::wayland

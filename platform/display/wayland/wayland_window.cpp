@@ -67,18 +67,9 @@ void WaylandWindow::Show(ShowState state) {
   } else if (state != ShowState::kMinimized) {
     toplevel_->SetMaximized(state == ShowState::kMaximized);
   }
-  if (state == ShowState::kMinimized) Minimize();
+  if (state == ShowState::kMinimized) toplevel_->SetMinimized();
   connection().Flush();
   if (first) buffers_.Whiten();
-}
-
-// A compositor drops the request for a window it has not mapped yet.
-void WaylandWindow::Minimize() {
-  if (mapped_) {
-    toplevel_->SetMinimized();
-  } else {
-    minimize_ = true;
-  }
 }
 
 // Unmapped, the surface may be made a toplevel again. Its role's objects
@@ -93,8 +84,6 @@ void WaylandWindow::Hide() {
   toplevel_.reset();
   acked_ = false;
   shown_ = false;
-  mapped_ = false;
-  minimize_ = false;
   entered_.clear();
 }
 
@@ -108,10 +97,10 @@ void WaylandWindow::Present(const Rect& area) {
   if (configured_ && (!frame_ || acked_)) Commit();
 }
 
-// Every commit of the surface once it is mapped, and the only flush that
-// carries one: the current buffer where something was presented since the
-// last (never before the first configure), and with it whatever the commit
-// applies, the answer to a configure or libdecor's frame.
+// Every commit of the shown surface but its first, sent at once: the
+// current buffer where something was presented since the last commit
+// (never before the first configure), and whatever else the commit
+// applies: the ack of a configure, libdecor's frame, the unmapping.
 void WaylandWindow::Commit() {
   wl_surface* surface = surface_.get();
   const bool attach = configured_ && !damage_.Empty();
@@ -129,10 +118,7 @@ void WaylandWindow::Commit() {
   wl_surface_commit(surface);
   damage_ = {};
   acked_ = false;
-  if (attach) {
-    mapped_ = true;
-    if (std::exchange(minimize_, false)) toplevel_->SetMinimized();
-  }
+  if (attach) toplevel_->Mapped();
   connection().Flush();
 }
 

@@ -50,7 +50,6 @@ class WaylandWindow final : public Window {
   int ReportShown(EventSink& sink);
   // New buffers when the size in pixels changes; true if it did.
   bool Resize(Size logical, int scale);
-  void Minimize();
   void Commit();
 
   std::shared_ptr<Client> client_;
@@ -66,8 +65,6 @@ class WaylandWindow final : public Window {
   bool configured_ = false;          // since it was last shown
   bool acked_ = false;               // a configure waits for its commit
   bool shown_ = false;               // reported since it was last shown
-  bool mapped_ = false;              // a buffer committed since it was last shown
-  bool minimize_ = false;            // asked for, to be sent once it is mapped
   Rect damage_;                      // presented, not yet committed
   Proxy<wl_callback> frame_;
 };
