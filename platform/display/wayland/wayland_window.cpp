@@ -97,10 +97,12 @@ void WaylandWindow::Present(const Rect& area) {
   if (configured_ && (!frame_ || acked_)) Commit();
 }
 
-// Every commit of the shown surface but its first, sent at once: the
-// current buffer where something was presented since the last commit
-// (never before the first configure), and whatever else the commit
-// applies: the ack of a configure, libdecor's frame, the unmapping.
+// Every commit of the shown surface but its first: the current buffer
+// where something was presented since the last commit (never before the
+// first configure), and whatever else the commit applies: the ack of a
+// configure, libdecor's frame, the unmapping. Sent at once, so that what
+// is presented is on its way; left for the next read, it saved nothing
+// measurable.
 void WaylandWindow::Commit() {
   wl_surface* surface = surface_.get();
   const bool attach = configured_ && !damage_.Empty();
