@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,47 @@ TEST_F(WaylandProgram, WearsLibdecorsFrameOrOpensBareWithOneLine) {
     }
     EXPECT_TRUE(
         ShowsPicture(weston, folder_, expected, device, c.framed ? ShadowOverlap(c.scale) : 0));
+  }
+}
+
+// Minimised is asked for once the first buffer has mapped the window, as
+// weston drops the request earlier; weston then takes the window off the
+// screen. Both ways of a toplevel: libdecor's frame, and our own where
+// libdecor has no plugin.
+TEST_F(WaylandProgram, IsMinimisedOnceItsFirstBufferMapsIt) {
+  const std::filesystem::path noPlugins = folder_ / "no-plugins";
+  ASSERT_TRUE(std::filesystem::create_directory(noPlugins));
+  struct Case {
+    const char* how;
+    std::vector<std::string> environment;
+  } cases[] = {
+      {"libdecor's frame", {}},
+      {"our own toplevel", {"LIBDECOR_PLUGIN_DIR=" + noPlugins.string()}},
+  };
+  const std::regex role(R"(get_xdg_surface\(new id xdg_surface@\d+, wl_surface@(\d+)\))");
+  const std::regex minimised(R"(xdg_toplevel@\d+\.set_minimized\(\))");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Compositor weston({.panel = false, .protocolLog = true});
+    Child program = Start(weston, {"--show", "minimized"}, c.environment);
+    ASSERT_TRUE(Eventually([&] { return std::regex_search(weston.Log(), minimised); }));
+    const std::string log = weston.Log();
+    std::smatch made;
+    ASSERT_TRUE(std::regex_search(log, made, role));
+    // The shell's own client numbers its objects alike, but it is done
+    // before the program starts.
+    const std::string ours = made.suffix();
+    const std::string surface = "wl_surface@" + made[1].str();
+    const auto buffer = ours.find(surface + ".attach(wl_buffer@");
+    const auto mapped =
+        buffer == std::string::npos ? buffer : ours.find(surface + ".commit()", buffer);
+    std::smatch asked;
+    ASSERT_TRUE(std::regex_search(ours, asked, minimised));
+    EXPECT_LT(mapped, static_cast<std::size_t>(asked.position(0)))
+        << "asked before its first buffer was committed";
+    EXPECT_TRUE(Eventually([&] { return !Toplevel(WestonScene(weston), kTitle, kAppId); }))
+        << "weston still shows it";
+    program.Kill(SIGTERM);
   }
 }
 

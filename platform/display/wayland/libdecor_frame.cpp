@@ -1,7 +1,5 @@
 #include "libdecor_frame.h"
 
-#include <utility>
-
 #include "base/identity.h"
 #include "compositor_numbers.h"
 
@@ -20,10 +18,11 @@ libdecor_frame_interface LibdecorFrame::Interface() {
 libdecor_frame_interface LibdecorFrame::kInterface = LibdecorFrame::Interface();
 
 LibdecorFrame::LibdecorFrame(const Libdecor& libdecor, wl_surface* surface,
-                             const std::string& title, Size ours)
+                             const std::string& title, Size ours, Asked& asked)
     : f_(libdecor.Functions()),
       frame_(f_.libdecor_decorate(libdecor.Get(), surface, &kInterface, this)),
-      ours_(ours) {
+      ours_(ours),
+      asked_(asked) {
   f_.libdecor_frame_set_title(frame_, title.c_str());
   f_.libdecor_frame_set_app_id(frame_, std::string(base::kProgramName).c_str());
 }
@@ -53,19 +52,7 @@ void LibdecorFrame::SetMinimized() {
   if (HasToplevel()) f_.libdecor_frame_set_minimized(frame_);
 }
 
-std::optional<Configure> LibdecorFrame::TakeConfigure() {
-  return std::exchange(done_, std::nullopt);
-}
-
-bool LibdecorFrame::TakeClose() {
-  return std::exchange(close_, false);
-}
-
-bool LibdecorFrame::TakeCommit() {
-  return std::exchange(commit_, false);
-}
-
-Size LibdecorFrame::Asked(libdecor_configuration* configuration) const {
+Size LibdecorFrame::ContentSize(libdecor_configuration* configuration) const {
   int width = 0;
   int height = 0;
   if (!f_.libdecor_configuration_get_content_size(configuration, frame_, &width, &height))
@@ -87,24 +74,24 @@ void LibdecorFrame::Commit(Size size, libdecor_configuration* configuration) {
 void LibdecorFrame::OnConfigure(libdecor_frame*, libdecor_configuration* configuration,
                                 void* self) {
   auto& frame = *static_cast<LibdecorFrame*>(self);
-  const Size asked = frame.Asked(configuration);
+  const Size asked = frame.ContentSize(configuration);
   Size size{asked.width > 0 ? asked.width : frame.ours_.width,
             asked.height > 0 ? asked.height : frame.ours_.height};
   frame.Commit(size, configuration);
-  const Size now = frame.Asked(configuration);
+  const Size now = frame.ContentSize(configuration);
   if (now.width > 0 && now.height > 0 && now != size) {
     size = now;
     frame.Commit(size, nullptr);
   }
-  frame.done_ = Configure{.serial = 0, .size = size, .bounds = std::nullopt};
+  frame.asked_.configure = Configure{.serial = 0, .size = size, .bounds = std::nullopt};
 }
 
 void LibdecorFrame::OnClose(libdecor_frame*, void* self) {
-  static_cast<LibdecorFrame*>(self)->close_ = true;
+  static_cast<LibdecorFrame*>(self)->asked_.close = true;
 }
 
 void LibdecorFrame::OnCommit(libdecor_frame*, void* self) {
-  static_cast<LibdecorFrame*>(self)->commit_ = true;
+  static_cast<LibdecorFrame*>(self)->asked_.commit = true;
 }
 
 }  // namespace display::wayland

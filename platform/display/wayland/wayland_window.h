@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -11,7 +12,7 @@
 #include "client.h"
 #include "display/display.h"
 #include "proxy.h"
-#include "role.h"
+#include "toplevel.h"
 
 namespace display::wayland {
 
@@ -25,9 +26,7 @@ class WaylandWindow final : public Window {
   WaylandWindow& operator=(const WaylandWindow&) = delete;
   ~WaylandWindow() override;
 
-  Surface Pixels() override { return buffers_.Drawable(Rect{}); }
-  Surface PixelsToErase(const Rect& erased) override { return buffers_.Drawable(erased); }
-  Surface LatestPixels() override { return buffers_.Current().Pixels(); }
+  Surface Pixels(const Rect& drawn, bool erases) override;
   Size ClientSize() const override { return buffers_.GetSize(); }
   void Show(ShowState state) override;
   void Hide() override;
@@ -56,7 +55,7 @@ class WaylandWindow final : public Window {
   std::shared_ptr<Client> client_;
   std::string caption_;
   Proxy<wl_surface> surface_;
-  std::unique_ptr<Role> toplevel_;  // while shown
+  std::optional<Toplevel> toplevel_;  // while shown
   Buffers buffers_;
   Size logical_;
   int scale_;

@@ -49,9 +49,8 @@ HDC Begin(WindowRecord& window, PAINTSTRUCT& paint) {
   const bool erase = window.erase;
   // Asked to erase, the paint leaves what was under the update region to
   // the erase (fErase tells it to when nothing else did).
-  const HDC dc = gdi::CreateSurfaceDC(
-      [&] { return erase ? window.onDisplay->PixelsToErase(clip) : window.onDisplay->Pixels(); },
-      ToRECT(clip), CurrentDesktop()->display->Dpi());
+  const HDC dc = gdi::CreateSurfaceDC([&] { return window.onDisplay->Pixels(clip, erase); },
+                                      ToRECT(clip), CurrentDesktop()->display->Dpi());
   if (!dc) {
     Unpainted(window, clip);
     return {};
