@@ -23,9 +23,11 @@ std::size_t PixelCount(int width, int height) {
 Bitmap::Bitmap(int width, int height, std::uint32_t fill)
     : pixels_(PixelCount(width, height), fill), width_(width), height_(height) {}
 
-void FillWhite(const Surface& pixels) {
-  for (int y = 0; y < pixels.height; ++y) {
-    std::fill_n(pixels.Row(y), pixels.width, kWhite | pixels.top);
+void FillWhite(const Surface& pixels, const Rect& spared) {
+  for (const Rect& area : Outside(Whole({pixels.width, pixels.height}), spared)) {
+    for (int y = area.top; y < area.bottom; ++y) {
+      std::fill(pixels.Row(y) + area.left, pixels.Row(y) + area.right, kWhite | pixels.top);
+    }
   }
 }
 

@@ -12,9 +12,11 @@
 
 namespace display::wayland {
 
-// The buffers behind one window's client area, all of one size. One is
-// current: it has the latest pixels. While the compositor holds it, the
+// The buffers behind one window's client area, which outlive a size. One
+// is current: it has the latest pixels. While the compositor holds it, the
 // next drawing goes into another, which first gets what it lacks from it.
+// After a resize the pixels are white, and the first buffer the compositor
+// does not hold becomes the current one at the new size.
 class Buffers {
  public:
   Buffers() = default;
@@ -23,6 +25,9 @@ class Buffers {
   Buffers(wl_shm* shm, Size size);
 
   Size GetSize() const { return size_; }
+  // The pixels are `size` and white from now on. Throws Error as the
+  // constructor does.
+  void Resize(Size size);
   // Pixels that may be drawn into now, the same as the current buffer's but
   // maybe under `erased`, which the caller erases before it presents.
   // Throws Error when a buffer is needed and there is no memory for it, as
@@ -34,6 +39,11 @@ class Buffers {
   // doing while the compositor answers a window's first commit.
   void Whiten();
   ShmBuffer& Current();
+  // Whether a resize may have left memory that the size does not need.
+  bool OwesTrim() const { return owesTrim_; }
+  // Gives it back: the buffers the compositor does not hold but the
+  // current one go, the rest keep only what their size needs.
+  void Trim();
 
  private:
   struct Slot {
@@ -42,12 +52,15 @@ class Buffers {
   };
 
   std::size_t Free();
+  void Start(const Rect& erased);
   void CatchUp(Slot& slot, const Rect& erased);
 
   wl_shm* shm_ = nullptr;
   Size size_{};
   std::vector<Slot> slots_;
   std::size_t current_ = 0;
+  bool blank_ = true;  // no buffer has the pixels of this size yet
+  bool owesTrim_ = false;
 };
 
 }  // namespace display::wayland

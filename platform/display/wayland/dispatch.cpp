@@ -2,26 +2,42 @@
 #include <chrono>
 #include <vector>
 
+#include "display/buffer_memory.h"
 #include "wayland_display.h"
 #include "wayland_window.h"
 
 // What the compositor sends becomes what the display interface reports.
 namespace display::wayland {
 
-// No timers: the only thing worth waking for is the compositor. What
-// comes in one read is handled before anything is reported, so that of a
-// burst of configures only the last is applied. What the handlers answer
-// (pongs, libdecor's requests) goes with the next commit or read, as every
-// read flushes first.
+// No timers but one: the only thing worth waking for is the compositor,
+// but for the end of a storm of sizes, once they have settled, when the
+// buffers give back what the larger sizes took. What comes in one read is
+// handled before anything is reported, so that of a burst of configures
+// only the last is applied. What the handlers answer (pongs, libdecor's
+// requests) goes with the next commit or read, as every read flushes
+// first.
 bool WaylandDisplay::Dispatch(EventSink& sink, bool wait) {
   Connection& connection = client_->connection;
   connection.ThrowIfFailed();
   for (;;) {
-    connection.Read(std::chrono::milliseconds(wait ? -1 : 0));
+    Read(wait);
     DispatchPending(*client_);
     const int delivered = Report(sink);
     if (!wait || delivered > 0) return delivered > 0;
   }
+}
+
+void WaylandDisplay::Read(bool wait) {
+  Connection& connection = client_->connection;
+  if (!wait) {
+    connection.Read(std::chrono::milliseconds(0));
+    return;
+  }
+  if (std::ranges::any_of(client_->windows, &WaylandWindow::OwesTrim)) {
+    if (connection.Read(kSizesSettled)) return;
+    for (WaylandWindow* window : client_->windows) window->Trim();
+  }
+  connection.Read(std::chrono::milliseconds(-1));
 }
 
 // A sink may destroy windows, so each is looked for afresh.

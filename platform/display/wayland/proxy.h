@@ -22,6 +22,9 @@ inline void Destroy(wl_compositor* compositor) {
 inline void Destroy(wl_shm* shm) {
   wl_shm_destroy(shm);
 }
+inline void Destroy(wl_shm_pool* pool) {
+  wl_shm_pool_destroy(pool);
+}
 inline void Destroy(wl_buffer* buffer) {
   wl_buffer_destroy(buffer);
 }

@@ -12,9 +12,30 @@
 
 namespace display::wayland {
 
-// One XRGB8888 buffer in a memfd of its own, mapped on our side too.
-// Held from the commit that shows it until the compositor releases it; it
-// is never drawn into while held.
+// A memfd of our own, closed when it goes.
+class MemoryFile {
+ public:
+  MemoryFile();
+  MemoryFile(const MemoryFile&) = delete;
+  MemoryFile& operator=(const MemoryFile&) = delete;
+  ~MemoryFile();
+
+  int Get() const { return fd_; }
+  // 0, or errno of the call that failed.
+  int Resize(std::size_t bytes);
+  // Why there is none: errno of the call that failed.
+  int Failure() const { return error_; }
+
+ private:
+  int fd_;
+  int error_ = 0;
+};
+
+// One XRGB8888 buffer in a memfd and a pool of its own, mapped on our
+// side too, that outlives a size: the memory grows geometrically, and a
+// smaller size reuses it. Held from the commit that shows it until the
+// compositor releases it; it is never drawn into, nor made another size,
+// while held.
 class ShmBuffer {
  public:
   static constexpr std::uint32_t kOpaque = 0xFF000000u;
@@ -29,6 +50,13 @@ class ShmBuffer {
   ShmBuffer& operator=(const ShmBuffer&) = delete;
   ~ShmBuffer();
 
+  Size GetSize() const { return size_; }
+  // Makes it `size`, over the memory it has where that is enough; its
+  // pixels are then undefined. Throws Error as the constructor does.
+  void Fit(Size size);
+  // Gives back the memory beyond its size.
+  void Trim();
+
   Surface Pixels() const;
   wl_buffer* Get() const { return buffer_.get(); }
   bool Held() const { return held_; }
@@ -38,9 +66,13 @@ class ShmBuffer {
   static void OnRelease(void* self, wl_buffer*);
   static const wl_buffer_listener kListener;
 
+  void Grow(Size size);
+
   Size size_;
-  std::size_t bytes_ = 0;
+  MemoryFile file_;
+  std::size_t capacity_ = 0;
   void* pixels_ = nullptr;
+  Proxy<wl_shm_pool> pool_;
   Proxy<wl_buffer> buffer_;
   bool held_ = false;
 };

@@ -21,6 +21,9 @@ class WaylandDisplay final : public Display {
   void Sync() override;
 
  private:
+  // Waiting, no longer than the sizes take to settle while a window owes
+  // memory back, which it then gives.
+  void Read(bool wait);
   int Report(EventSink& sink);
 
   std::shared_ptr<Client> client_;

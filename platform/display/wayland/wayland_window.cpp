@@ -199,8 +199,8 @@ bool WaylandWindow::Resize(Size logical, int scale) {
   logical_ = logical;
   scale_ = scale;
   if (pixels == ClientSize()) return false;
-  // The old buffers go now; the new ones are made when first needed.
-  buffers_ = Buffers(connection().Shm(), pixels);
+  // The buffers take the new size as each is free, when first needed.
+  buffers_.Resize(pixels);
   damage_ = {};
   return true;
 }

@@ -35,6 +35,10 @@ class WaylandWindow final : public Window {
   // Tells `sink` what the last dispatch brought, the last configure only.
   // Returns how many events it delivered.
   int Report(EventSink& sink);
+  // Whether a resize may have left memory that the size does not need,
+  // and giving it back, once the sizes have settled.
+  bool OwesTrim() const { return buffers_.OwesTrim(); }
+  void Trim() { buffers_.Trim(); }
 
  private:
   static void OnEnter(void* self, wl_surface*, wl_output* output);

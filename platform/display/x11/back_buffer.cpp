@@ -23,20 +23,37 @@ void UseHostByteOrder(XImage& image) {
 
 BackBuffer::BackBuffer(std::unique_ptr<ServerImage> image, PixelFormat& format)
     : image_(std::move(image)), format_(format) {
-  if (!format_.TakesOurs()) {
-    const XImage& i = image_->Get();
-    ours_ = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(i.width) *
-                                                            static_cast<std::size_t>(i.height));
-  }
+  FitOurs();
+}
+
+void BackBuffer::FitOurs() {
+  if (format_.TakesOurs()) return;
+  const XImage& i = image_->Get();
+  ourPixels_ = ours_.Fit(static_cast<std::size_t>(i.width) * static_cast<std::size_t>(i.height));
 }
 
 Surface BackBuffer::Pixels() {
   const XImage& image = image_->Get();
-  if (!ours_) {
+  if (ourPixels_ == nullptr) {
     return Surface{reinterpret_cast<std::uint32_t*>(image.data), image.width, image.height,
                    image.bytes_per_line / 4};
   }
-  return Surface{ours_.get(), image.width, image.height, image.width};
+  return Surface{ourPixels_, image.width, image.height, image.width};
+}
+
+bool BackBuffer::Resize(Size size) {
+  try {
+    if (!image_->Fit(size)) return false;
+    FitOurs();
+    return true;
+  } catch (const std::bad_alloc&) {
+    throw OutOfMemoryFor(size);
+  }
+}
+
+void BackBuffer::Trim() {
+  image_->Trim();
+  ours_.Trim();
 }
 
 void BackBuffer::Convert(const Rect& area) {
@@ -50,7 +67,7 @@ void BackBuffer::Convert(const Rect& area) {
 }
 
 void BackBuffer::Put(::Window window, GC gc, const Rect& area) {
-  if (ours_) {
+  if (ourPixels_ != nullptr) {
     Convert(area);
     image_->Put(window, gc, area);
   } else if (format_.Opaque() == 0) {

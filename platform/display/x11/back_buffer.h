@@ -5,6 +5,7 @@
 
 #include "connection.h"
 #include "display/display.h"
+#include "heap_words.h"
 #include "pixel_format.h"
 #include "xlib.h"
 
@@ -17,6 +18,12 @@ class ServerImage {
  public:
   virtual ~ServerImage() = default;
   virtual XImage& Get() = 0;
+  // Makes the image `size`, over the memory it has where that is enough,
+  // its pixels undefined. False when it cannot have more: the image stays
+  // as it was. Throws std::bad_alloc when there is no memory for it.
+  virtual bool Fit(Size size) = 0;
+  // Gives back the memory beyond the image's size.
+  virtual void Trim() = 0;
   // Puts `area`, which lies inside the image, on `window`. The image may
   // be written again as soon as it returns.
   virtual void Put(::Window window, GC gc, const Rect& area) = 0;
@@ -36,6 +43,12 @@ class BackBuffer {
   BackBuffer& operator=(const BackBuffer&) = delete;
 
   Surface Pixels();
+  // The buffer made `size`, its pixels undefined. False when its image
+  // cannot be had at that size. Throws Error when there is no memory for
+  // it.
+  bool Resize(Size size);
+  // Gives back what a larger size took and this one leaves unused.
+  void Trim();
   // Puts `area`, which lies inside the buffer, on `window`. The buffer may
   // be drawn into again as soon as it returns.
   void Put(::Window window, GC gc, const Rect& area);
@@ -43,11 +56,14 @@ class BackBuffer {
  private:
   void Convert(const Rect& area);
 
+  void FitOurs();
+
   std::unique_ptr<ServerImage> image_;
   PixelFormat& format_;
-  // Null when they are the image's. Untouched until drawn into, as a
+  // Unused when they are the image's. Untouched until drawn into, as a
   // fresh segment is.
-  std::unique_ptr<std::uint32_t[]> ours_;
+  HeapWords ours_;
+  std::uint32_t* ourPixels_ = nullptr;
 };
 
 // In memory shared with the server where it can be, else on our heap; its

@@ -152,11 +152,13 @@ void Connection::ThrowIfLost() {
   if (lost_) ThrowLost();
 }
 
-void Connection::WaitForInput() {
+bool Connection::WaitForInput(std::chrono::milliseconds timeout) {
   pollfd watch{ConnectionNumber(Get()), POLLIN, 0};
-  while (poll(&watch, 1, -1) < 0) {
+  int ready = 0;
+  while ((ready = poll(&watch, 1, static_cast<int>(timeout.count()))) < 0) {
     if (errno != EINTR) ThrowLost();
   }
+  if (ready == 0) return false;
   // Readable may mean the end: Xlib would then call its exit handler.
   char byte = 0;
   ssize_t got = 0;
@@ -164,6 +166,7 @@ void Connection::WaitForInput() {
     got = recv(watch.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
   } while (got < 0 && errno == EINTR);
   if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) ThrowLost();
+  return true;
 }
 
 void Connection::ThrowLost() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -52,9 +53,10 @@ class Connection {
   // Once lost, no request is worth making.
   bool Lost() const { return lost_; }
   void ThrowIfLost();
-  // Blocks until the server has sent something. Throws Error when it has
-  // gone away, before Xlib finds out.
-  void WaitForInput();
+  // Blocks until the server has sent something, or for `timeout` at most
+  // (negative: for ever); false when the time ran out. Throws Error when
+  // the server has gone away, before Xlib finds out.
+  bool WaitForInput(std::chrono::milliseconds timeout = std::chrono::milliseconds{-1});
 
  private:
   struct Closer {

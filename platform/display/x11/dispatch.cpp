@@ -1,5 +1,7 @@
 #include <algorithm>
 
+#include "display/buffer_memory.h"
+
 #include "xlib_display.h"
 #include "xlib_window.h"
 
@@ -11,8 +13,7 @@ bool XlibDisplay::Dispatch(EventSink& sink, bool wait) {
   connection.ThrowIfLost();
   ::Display* display = connection.Get();
   for (;;) {
-    // No timers: the only thing worth waking for is the server.
-    if (wait && XPending(display) == 0) connection.WaitForInput();
+    if (wait && XPending(display) == 0) Wait();
     Batch batch;
     while (!connection.Lost() && XPending(display) > 0) {
       XEvent event;
@@ -24,6 +25,20 @@ bool XlibDisplay::Dispatch(EventSink& sink, bool wait) {
     ReportMapped(batch, sink);
     if (!wait || batch.delivered > 0) return batch.delivered > 0;
   }
+}
+
+// No timers but one: the only thing worth waking for is the server, but
+// for the end of a storm of sizes, once they have settled, when the
+// buffers give back what the larger sizes took. Then it waits for good.
+void XlibDisplay::Wait() {
+  Connection& connection = client_->connection;
+  const bool owed = std::ranges::any_of(client_->windows,
+                                        [](const auto& entry) { return entry.second->OwesTrim(); });
+  if (owed) {
+    if (connection.WaitForInput(kSizesSettled)) return;
+    for (const auto& [id, window] : client_->windows) window->Trim();
+  }
+  connection.WaitForInput();
 }
 
 // A sink may destroy the window it is told about, so each event looks its

@@ -1,9 +1,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <utility>
 
 #include "back_buffer.h"
+#include "heap_words.h"
 #include "visual.h"
 
 namespace display::x11 {
@@ -16,28 +17,35 @@ class HeapImage final : public ServerImage {
   HeapImage(Connection& connection, Size size);
 
   XImage& Get() override { return *image_; }
+  bool Fit(Size size) override;
+  void Trim() override { words_.Trim(); }
   void Put(::Window window, GC gc, const Rect& area) override;
 
  private:
   int RowsPerBand(int width) const;
 
   Connection& connection_;
-  std::vector<std::uint32_t> words_;  // whole words, for a surface over them
+  HeapWords words_;  // whole words, for a surface over them
   ImagePtr image_;
 };
 
 HeapImage::HeapImage(Connection& connection, Size size) : connection_(connection) {
-  const XVisualInfo& visual = connection.Visual();
-  image_.reset(XCreateImage(connection.Get(), visual.visual, static_cast<unsigned>(visual.depth),
-                            ZPixmap, 0, nullptr, static_cast<unsigned>(size.width),
-                            static_cast<unsigned>(size.height), 32, 0));
-  if (!image_ || image_->bits_per_pixel != BitsPerPixel(connection.Get(), visual.depth)) {
-    throw Error("cannot make an image for display '" + connection.Name() + "'");
+  Fit(size);
+}
+
+bool HeapImage::Fit(Size size) {
+  const XVisualInfo& visual = connection_.Visual();
+  ImagePtr image(XCreateImage(connection_.Get(), visual.visual, static_cast<unsigned>(visual.depth),
+                              ZPixmap, 0, nullptr, static_cast<unsigned>(size.width),
+                              static_cast<unsigned>(size.height), 32, 0));
+  if (!image || image->bits_per_pixel != BitsPerPixel(connection_.Get(), visual.depth)) {
+    throw Error("cannot make an image for display '" + connection_.Name() + "'");
   }
-  UseHostByteOrder(*image_);
-  const std::size_t bytes = static_cast<std::size_t>(image_->bytes_per_line) * image_->height;
-  words_.resize((bytes + 3) / 4);
-  image_->data = reinterpret_cast<char*>(words_.data());
+  UseHostByteOrder(*image);
+  const std::size_t bytes = static_cast<std::size_t>(image->bytes_per_line) * image->height;
+  image->data = reinterpret_cast<char*>(words_.Fit((bytes + 3) / 4));
+  image_ = std::move(image);
+  return true;
 }
 
 // Xlib reaches a row at an int's offset from the image's start, so an

@@ -24,14 +24,17 @@ XlibWindow::XlibWindow(std::shared_ptr<Client> server, const WindowSpec& wanted)
 
   XSetWindowAttributes attributes{};
   attributes.background_pixel = client_->format.Pixel(0xFFFFFF);
+  // The server keeps the pixels across a resize and clears only what it
+  // newly exposes, which the paint of the new size draws anyway.
+  attributes.bit_gravity = NorthWestGravity;
   attributes.border_pixel = 0;
   attributes.colormap = c.VisualColormap();
   attributes.event_mask = ExposureMask | StructureNotifyMask;
   ErrorTrap trap(c.Get());
-  id_ = XCreateWindow(c.Get(), c.Root(), 0, 0, static_cast<unsigned>(client.width),
-                      static_cast<unsigned>(client.height), 0, c.Visual().depth, InputOutput,
-                      c.Visual().visual, CWBackPixel | CWBorderPixel | CWColormap | CWEventMask,
-                      &attributes);
+  id_ = XCreateWindow(
+      c.Get(), c.Root(), 0, 0, static_cast<unsigned>(client.width),
+      static_cast<unsigned>(client.height), 0, c.Visual().depth, InputOutput, c.Visual().visual,
+      CWBackPixel | CWBitGravity | CWBorderPixel | CWColormap | CWEventMask, &attributes);
   XGCValues values{};
   values.graphics_exposures = False;
   gc_ = XCreateGC(c.Get(), id_, GCGraphicsExposures, &values);
@@ -58,14 +61,16 @@ void XlibWindow::Release() {
   XFlush(display);
 }
 
-Surface XlibWindow::Blanked() {
+// What the caller erases needs no white of ours first: a resize's paint,
+// which erases it all, whitens nothing.
+Surface XlibWindow::Blanked(const Rect& erased) {
   const Surface pixels = buffer_->Pixels();
-  if (std::exchange(blank_, false)) FillWhite(pixels);
+  if (std::exchange(blank_, false)) FillWhite(pixels, erased);
   return pixels;
 }
 
-Surface XlibWindow::Pixels(const Rect&, bool) {
-  return Blanked();
+Surface XlibWindow::Pixels(const Rect& drawn, bool erases) {
+  return Blanked(erases ? drawn : Rect{});
 }
 
 Size XlibWindow::ClientSize() const {
@@ -105,9 +110,15 @@ void XlibWindow::Present(const Rect& area) {
 }
 
 void XlibWindow::Resize(Size client) {
-  // The old buffer stays until the new one exists.
-  buffer_ = MakeBackBuffer(connection(), client_->format, Clamped(client));
+  const Size size = Clamped(client);
+  // Else the old buffer stays until the new one exists.
+  if (!buffer_->Resize(size)) buffer_ = MakeBackBuffer(connection(), client_->format, size);
   blank_ = true;
+  owesTrim_ = true;
+}
+
+void XlibWindow::Trim() {
+  if (std::exchange(owesTrim_, false)) buffer_->Trim();
 }
 
 }  // namespace display::x11

@@ -27,15 +27,20 @@ class XlibWindow final : public Window {
   ~XlibWindow() override;
 
   // One buffer, whatever the caller does with it.
-  Surface Pixels(const Rect&, bool) override;
+  Surface Pixels(const Rect& drawn, bool erases) override;
   Size ClientSize() const override;
   void Show(ShowState state) override;
   void Hide() override;
   void Present(const Rect& area) override;
 
   ::Window Id() const { return id_; }
-  // A new, white back buffer for a new size of the client area.
+  // A white back buffer for a new size of the client area, over the
+  // memory of the last where that is enough.
   void Resize(Size client);
+  // Whether a resize took memory that a smaller size leaves unused.
+  bool OwesTrim() const { return owesTrim_; }
+  // Gives it back, once the sizes have settled.
+  void Trim();
   // Another client destroyed it: no request may name it again.
   void Forget() { destroyed_ = true; }
 
@@ -43,8 +48,9 @@ class XlibWindow final : public Window {
   Connection& connection() const { return client_->connection; }
   bool Usable() const { return !destroyed_ && !connection().Lost(); }
   void Release();
-  // The buffer's pixels, made white first if nothing has touched them yet.
-  Surface Blanked();
+  // The buffer's pixels, made white first, but for `erased`, if nothing
+  // has touched them yet.
+  Surface Blanked(const Rect& erased = {});
 
   std::shared_ptr<Client> client_;
   std::unique_ptr<BackBuffer> buffer_;
@@ -52,6 +58,7 @@ class XlibWindow final : public Window {
   // map, while the window manager frames the window, and touching a fresh
   // segment's pages first costs milliseconds.
   bool blank_ = true;
+  bool owesTrim_ = false;
   ::Window id_ = 0;
   GC gc_ = nullptr;
   bool withdrawn_ = true;

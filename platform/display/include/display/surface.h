@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "display/rect.h"
+
 namespace display {
 
 // 32-bit XRGB pixels, 0xTTRRGGBB, rows `stride` pixels apart, where TT is
@@ -25,7 +27,8 @@ struct Surface {
 // What a new or resized window's surface starts as: the default class's
 // background, before anything is painted.
 inline constexpr std::uint32_t kWhite = 0x00FFFFFF;
-void FillWhite(const Surface& pixels);
+// All of `pixels` but `spared`, which a caller is about to overwrite.
+void FillWhite(const Surface& pixels, const Rect& spared = {});
 
 // A surface that owns its pixels.
 class Bitmap {
