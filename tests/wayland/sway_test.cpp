@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "compositor.h"
 #include "eventually.h"
 #include "expectations.h"
+#include "pixel_memory.h"
 #include "png_reader.h"
 #include "program_run.h"
 #include "read_file.h"
@@ -114,6 +118,80 @@ TEST_F(WaylandProgram, PaintsEachSizeSwayGivesIt) {
         << testing::PrintToString(SizeOf(window->client));
   }
   EXPECT_EQ(ErrorText(), "");
+}
+
+// A storm of sizes, each its own command to sway, reuses the buffers'
+// files, grown (a handful of files, not one a size), and once the sizes
+// settle the run holds only the pages of the last size's one buffer, as a
+// fresh start at that size does, and shows that size's picture. Watched
+// from /proc while the storm blows.
+TEST_F(WaylandProgram, AStormOfSizesMakesAFewBuffersAndKeepsWhatTheLastSizeTakes) {
+  Compositor sway({.kind = Kind::kSway});
+  Child program = Start(sway, {"--size", "640x480"});
+  const pid_t pid = program.Pid();
+  std::optional<SwayWindow> window = Window(sway);
+  ASSERT_TRUE(window);
+  sway.Tool(ForTheWindow("floating enable, resize set width 640 px height 480 px"));
+  const std::string marker = "/memfd:varnholt-buffer";
+  std::string storm = "for size in";
+  for (int i = 1; i <= 80; ++i) {
+    storm += " " + std::to_string(400 + i * 37 % 600) + "x" + std::to_string(300 + i * 53 % 400);
+  }
+  storm += " 300x200; do swaymsg \"[app_id=" + std::string(kAppId) +
+           "] resize set width ${size%x*} px height ${size#*x} px\" >/dev/null; done";
+  std::set<unsigned long> files;
+  std::atomic<bool> blowing = true;
+  std::thread blow([&] {
+    sway.Tool(storm);
+    blowing = false;
+  });
+  while (blowing) {
+    const PixelMemory now = PixelMemoryOf(pid, marker);
+    files.insert(now.files.begin(), now.files.end());
+  }
+  blow.join();
+  EXPECT_LE(files.size(), 8u) << "for 81 sizes";
+
+  // Sway's last size, once the picture shows it: the client area of the
+  // last command's, whatever the frame took of it.
+  EXPECT_TRUE(Eventually([&] {
+    window = SwayWindowOf(sway, kAppId);
+    return window && SizeOf(window->client).width <= 300 &&
+           ScreenPixels(sway, folder_, window->client) ==
+               OffscreenPicture(SizeAndDpi(SizeOf(window->client), 96));
+  }));
+  const display::Size last = SizeOf(window->client);
+  const long wanted = PagesKiB(4L * last.width * last.height);
+  EXPECT_TRUE(Eventually([&] {
+    const PixelMemory now = PixelMemoryOf(pid, marker);
+    return now.files.size() == 1 && now.residentKiB <= wanted + 8 && now.residentKiB >= wanted - 8;
+  })) << "resident "
+      << PixelMemoryOf(pid, marker).residentKiB << " KiB in "
+      << PixelMemoryOf(pid, marker).files.size() << " files, a fresh start's " << wanted;
+  EXPECT_EQ(ErrorText(), "");
+}
+
+// A resize whose every paint fails shows the background at the new size,
+// as the new window did.
+TEST_F(WaylandProgram, APaintThatFailsAfterAResizeShowsTheBackground) {
+  Compositor sway({.kind = Kind::kSway});
+  Child program = Start(sway, {"--gdi-quota", "0"});
+  std::optional<SwayWindow> window = Window(sway);
+  ASSERT_TRUE(window);
+  for (const char* command : {"floating enable, resize set width 500 px height 380 px",
+                              "resize set width 300 px height 200 px"}) {
+    SCOPED_TRACE(command);
+    const display::Size before = SizeOf(window->client);
+    sway.Tool(ForTheWindow(command));
+    EXPECT_TRUE(Eventually([&] {
+      window = SwayWindowOf(sway, kAppId);
+      if (!window || SizeOf(window->client) == before) return false;
+      const display::Size size = SizeOf(window->client);
+      return ScreenPixels(sway, folder_, window->client) ==
+             std::vector<std::uint32_t>(static_cast<std::size_t>(size.width) * size.height,
+                                        0xFFFFFF);
+    }));
+  }
 }
 
 // The surface enters an output of another scale and leaves the one it was

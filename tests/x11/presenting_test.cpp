@@ -113,7 +113,7 @@ TEST_P(X11Presenting, ShareMemoryOnlyWithAServerThatCanAndLeaveNoSegmentBehind) 
     } else {
       EXPECT_TRUE(segments.empty());
     }
-    // A resize replaces the segment.
+    // A resize keeps one segment.
     RecordingSink sink;
     server_.Tool("xdotool windowsize " + WindowId(server_, "Segments") + " 400 300");
     ASSERT_TRUE(DispatchUntil(*screen, sink, [&] { return sink.Count(Reported::kResized) > 0; }));

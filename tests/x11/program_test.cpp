@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -9,10 +10,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "pixel_memory.h"
 #include "png_reader.h"
 #include "probe.h"
 #include "program_run.h"
@@ -254,6 +258,75 @@ TEST_F(X11Program, APaintThatFailsLeavesTheBackgroundAsTheScreenshot) {
     EXPECT_GE(paints, 1);
     EXPECT_EQ(lines, paints);
   }
+}
+
+// A resize whose every paint fails shows the background at the new size,
+// as the new window did: the pixels a resize keeps are white, those it
+// exposes white too, and nothing else is put.
+TEST_F(X11Program, APaintThatFailsAfterAResizeShowsTheBackground) {
+  XServer server;
+  Child program = Start(server, {"--backend", "x11", "--gdi-quota", "0", "--size", "320x240"});
+  const std::string id = WindowId(server, "Varnholt demo");
+  ASSERT_TRUE(Eventually(
+      [&] { return ScreenPixels(server, id) == std::vector<std::uint32_t>(320u * 240u, kWhite); }));
+  for (const display::Size size : {display::Size{520, 430}, display::Size{250, 180}}) {
+    SCOPED_TRACE(testing::PrintToString(size));
+    server.Tool("xdotool windowsize " + id + " " + std::to_string(size.width) + " " +
+                std::to_string(size.height));
+    const std::vector<std::uint32_t> white(static_cast<std::size_t>(size.width) * size.height,
+                                           kWhite);
+    EXPECT_TRUE(Eventually([&] { return ScreenPixels(server, id) == white; }));
+  }
+}
+
+// The storm's sizes, sweeping both axes, none the one before it.
+std::vector<display::Size> StormSizes(int count) {
+  std::vector<display::Size> sizes;
+  for (int i = 1; i <= count; ++i) sizes.push_back({400 + i * 37 % 600, 300 + i * 53 % 400});
+  return sizes;
+}
+
+// A storm of sizes through the window manager reuses the segment it grows
+// (a handful of segments, not one a size), and once the sizes settle the
+// run holds only the pages the last size takes, as a fresh start at that
+// size does, and shows that size's picture. Watched from /proc while the
+// storm blows.
+TEST_F(X11Program, AStormOfSizesMakesAFewSegmentsAndKeepsWhatTheLastSizeTakes) {
+  XServer server({.windowManager = true});
+  Child program = Start(server, {"--backend", "x11", "--size", "640x480"});
+  const pid_t pid = program.Pid();
+  const std::string id = WindowId(server, "Varnholt demo");
+  ASSERT_TRUE(Eventually([&] { return !PixelMemoryOf(pid, "/SYSV").files.empty(); }));
+  std::vector<display::Size> sizes = StormSizes(120);
+  sizes.push_back({300, 200});  // shrunk last, from 999x699 and the rest
+  std::string storm = "xdotool";
+  for (const display::Size size : sizes) {
+    storm += " windowsize " + id + " " + std::to_string(size.width) + " " +
+             std::to_string(size.height) + " sleep 0.003";
+  }
+  std::set<unsigned long> segments;
+  std::atomic<bool> blowing = true;
+  std::thread blow([&] {
+    server.Tool(storm);
+    blowing = false;
+  });
+  while (blowing) {
+    const PixelMemory now = PixelMemoryOf(pid, "/SYSV");
+    segments.insert(now.files.begin(), now.files.end());
+  }
+  blow.join();
+  EXPECT_LE(segments.size(), 5u) << "for " << sizes.size() << " sizes";
+
+  const display::Size last = Geometry(server, id);
+  EXPECT_EQ(last, (display::Size{300, 200}));
+  const long wanted = PagesKiB(4L * last.width * last.height);
+  EXPECT_TRUE(Eventually([&] {
+    const PixelMemory now = PixelMemoryOf(pid, "/SYSV");
+    return now.files.size() == 1 && now.residentKiB <= wanted + 8 && now.residentKiB >= wanted - 8;
+  })) << "resident "
+      << PixelMemoryOf(pid, "/SYSV").residentKiB << " KiB, a fresh start's " << wanted;
+  EXPECT_EQ(ScreenPixels(server, id), OffscreenPicture({"--size", "300x200"}));
+  EXPECT_EQ(ErrorText(), "");
 }
 
 bool Listed(const XServer& server, const std::string& id) {
