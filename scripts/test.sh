@@ -4,7 +4,9 @@
 # warnings as errors, the Debian package installed and removed on this
 # machine, the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, memcheck on real runs, the drawing fuzzer for a
-# minute, and the benchmarks once as a smoke test. The X11 tests start their
+# minute, the page built with emscripten (its layers' tests as wasm32 under
+# node, the page itself in a headless Chromium of its own), and the
+# benchmarks once as a smoke test. The X11 tests start their
 # own Xvfb and window manager, the Wayland tests and the Wayland start-up
 # benchmark their own headless weston and sway (sway as uid 65534, with
 # nothing of root's to read).
@@ -59,6 +61,12 @@ ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
 
 echo "== memcheck"
 scripts/memcheck.sh build/release
+
+echo "== the page: the layers' tests as wasm32 under node, the page in headless Chromium"
+emcmake cmake -S . -B build/web -DVARNHOLT_WERROR=ON -DVARNHOLT_X11=OFF -DVARNHOLT_WAYLAND=OFF \
+  -DVARNHOLT_NATIVE_PROGRAM="$PWD/build/release/varnholt-demo" >/dev/null
+cmake --build build/web -j"$jobs"
+ctest --test-dir build/web --output-on-failure -j"$jobs"
 
 echo "== fuzzing the drawing calls for ${fuzz_seconds} s"
 fuzz/run.sh build/fuzz "$fuzz_seconds"

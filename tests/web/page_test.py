@@ -159,6 +159,15 @@ class AtScaleOne(AtEachScale, BrowserCase):
         self.assertEqual(page.console("log"), err.splitlines())
         self.assertEqual(page.console("error"), [])
 
+    def test_a_size_there_is_no_memory_for_ends_the_run_with_one_line_and_one(self):
+        page = Page(self.browser)
+        page.wait_started()
+        page.resize(30000, 30000)
+        self.browser.wait_for("document.documentElement.hasAttribute('data-exit-status')")
+        self.assertEqual(page.exit_status(), "1")
+        self.assertEqual(page.console("error"),
+                         ["varnholt-demo: out of memory for a 30000x30000 window"])
+
     def test_a_bad_option_is_its_line_on_the_page_and_in_the_console_and_status_two(self):
         cases = [
             ("?dpi=7", ["--dpi=7"]),

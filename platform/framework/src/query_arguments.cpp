@@ -23,7 +23,7 @@ std::string Decoded(std::string_view text) {
     if (text[i] == '%' && i + 2 < text.size()) {
       const auto high = HexDigit(text[i + 1]);
       const auto low = HexDigit(text[i + 2]);
-      if (high && low) {
+      if (high && low && (*high | *low) != 0) {
         out += static_cast<char>(*high * 16 + *low);
         i += 2;
         continue;
