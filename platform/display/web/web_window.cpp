@@ -36,7 +36,7 @@ WebWindow::WebWindow(PageWindows& windows, const WindowSpec& spec) : windows_(&w
   const Size size = Bounded(page::OpenCanvas(*this));
   try {
     bitmap_ = Bitmap(size.width, size.height, kWhite);
-    rgba_.resize(PixelCount(size));
+    rgba_.reset(new std::uint32_t[PixelCount(size)]);
   } catch (const std::bad_alloc&) {
     page::CloseCanvas(*this);
     throw OutOfMemoryFor(size);
@@ -68,11 +68,11 @@ void WebWindow::Present(const Rect& area) {
   const Rect put = Intersect(area, Whole(ClientSize()));
   if (put.Empty()) return;
   const Surface pixels = bitmap_.View();
-  std::uint32_t* out = rgba_.data();
+  std::uint32_t* out = rgba_.get();
   for (int y = put.top; y < put.bottom; ++y) {
     out = std::transform(pixels.Row(y) + put.left, pixels.Row(y) + put.right, out, CanvasPixel);
   }
-  page::PutPixels(*this, rgba_.data(), put);
+  page::PutPixels(*this, rgba_.get(), put);
 }
 
 void WebWindow::CanvasResized(Size size) {
@@ -93,8 +93,7 @@ void WebWindow::Resize(Size size) {
   if (size == ClientSize()) return;
   try {
     Bitmap bitmap(size.width, size.height, kWhite);
-    std::vector<std::uint32_t> rgba(PixelCount(size));
-    rgba_.swap(rgba);
+    rgba_.reset(new std::uint32_t[PixelCount(size)]);
     bitmap_ = std::move(bitmap);
   } catch (const std::bad_alloc&) {
     unmade_ = size;

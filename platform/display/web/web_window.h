@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -59,8 +61,8 @@ class WebWindow final : public Window, public page::CanvasOwner {
   PageWindows* windows_;
   Bitmap bitmap_;
   // The canvas's bytes for what is presented, as large as the window, so
-  // that presenting never allocates.
-  std::vector<std::uint32_t> rgba_;
+  // that presenting never allocates; each present writes what it puts.
+  std::unique_ptr<std::uint32_t[]> rgba_;
   bool onPage_ = false;
   bool resized_ = false;
   bool shown_ = false;
