@@ -12,7 +12,7 @@ test=(clang libclang-rt-14-dev clang-format shellcheck valgrind procps
       xvfb openbox xdotool wmctrl x11-utils x11-xserver-utils x11-apps imagemagick
       weston sway grim jq util-linux libdecor-0-0 libdecor-0-plugin-1-cairo
       dpkg-dev file lintian man-db desktop-file-utils appstream
-      emscripten chromium python3)
+      emscripten chromium python3 googletest)
 
 wanted=("${build[@]}")
 if [[ "${1:-}" == "--test" ]]; then wanted+=("${test[@]}"); fi
