@@ -91,6 +91,8 @@ class Browser:
         command = ["chromium", "--headless", "--disable-gpu", "--no-first-run",
                    "--disable-background-networking", "--disable-component-update",
                    "--disable-sync", "--hide-scrollbars", "--remote-debugging-port=0",
+                   # A page left is gone for good, never kept to come back to.
+                   "--disable-features=BackForwardCache",
                    f"--user-data-dir={self.profile}", f"--force-device-scale-factor={scale}"]
         if os.geteuid() == 0:
             command.append("--no-sandbox")

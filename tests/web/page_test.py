@@ -205,15 +205,24 @@ class AtScaleOneAndAHalf(AtEachScale, BrowserCase):
 class AtScaleTwo(AtEachScale, BrowserCase):
     scale = 2.0
 
-    def test_served_it_is_the_same_page(self):
+    def test_served_it_is_the_same_page_and_leaving_it_ends_the_run_with_zero(self):
         server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), QuietFiles)
         thread = threading.Thread(target=server.serve_forever, daemon=True)
         thread.start()
         try:
-            url = f"http://127.0.0.1:{server.server_port}/{os.path.basename(PAGE)}"
-            page = Page(self.browser, url=url)
+            folder = f"http://127.0.0.1:{server.server_port}/"
+            page = Page(self.browser, url=folder + os.path.basename(PAGE))
             page.wait_started()
             self.assert_picture(page, VIEWPORT, 192)
+            # Leaving the page closes the window: the run has ended with 0
+            # when the page's next listener hears of it.
+            self.browser.evaluate(
+                "addEventListener('pagehide', event => sessionStorage.setItem('left', "
+                "document.documentElement.getAttribute('data-exit-status') + ' ' + "
+                "event.persisted)), true")
+            self.browser.call("Page.navigate", url=folder)
+            self.browser.wait_for("document.readyState === 'complete'")
+            self.assertEqual(self.browser.evaluate("sessionStorage.getItem('left')"), "0 false")
         finally:
             server.shutdown()
             server.server_close()
