@@ -151,6 +151,7 @@ class AtScaleOne(AtEachScale, BrowserCase):
     def test_trace_is_the_native_trace_and_closing_the_page_ends_the_run_with_zero(self):
         page = Page(self.browser, "?trace")
         page.wait_started()
+        self.assertEqual(self.browser.evaluate("document.title"), "Varnholt demo", "the caption")
         page.close()
         self.assertEqual(page.exit_status(), "0")
         width, height = self.device(VIEWPORT)
