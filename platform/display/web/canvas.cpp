@@ -12,11 +12,23 @@ EM_JS(void, varnholt_open_canvas, (void* owner, int* size), {
   canvas.style.cssText =
       'position:fixed;left:0;top:0;width:100%;height:100%;display:block;visibility:hidden';
   document.body.appendChild(canvas);
+  // Where the browser cannot tell the size in device pixels, the CSS size
+  // times the ratio, rounded, is the nearest it can say.
   var observer = new ResizeObserver(function(entries) {
-    var box = entries[entries.length - 1].devicePixelContentBoxSize[0];
-    _varnholt_canvas_resized(owner, box.inlineSize, box.blockSize);
+    var entry = entries[entries.length - 1];
+    if (entry.devicePixelContentBoxSize) {
+      var box = entry.devicePixelContentBoxSize[0];
+      _varnholt_canvas_resized(owner, box.inlineSize, box.blockSize);
+    } else {
+      _varnholt_canvas_resized(owner, Math.round(entry.contentRect.width * devicePixelRatio),
+                               Math.round(entry.contentRect.height * devicePixelRatio));
+    }
   });
-  observer.observe(canvas, {box: 'device-pixel-content-box'});
+  try {
+    observer.observe(canvas, {box: 'device-pixel-content-box'});
+  } catch (error) {
+    observer.observe(canvas);
+  }
   var hidden = function(event) {
     if (!event.persisted) _varnholt_page_hidden(owner);
   };
