@@ -6,14 +6,10 @@
 
 namespace display {
 
-namespace {
-
-constexpr std::uint32_t kWhite = 0x00FFFFFF;
-
-}  // namespace
+namespace {}  // namespace
 
 OffscreenWindow::OffscreenWindow(WindowList& live, Size client, Size screen)
-    : live_(&live), screen_(screen), bitmap_(client.width, client.height, kWhite) {
+    : live_(&live), screen_(screen), bitmap_(client.width, client.height, kWhitePixel) {
   live.push_back(this);
 }
 
@@ -29,7 +25,7 @@ void OffscreenWindow::Show(ShowState state) {
   // Restoring keeps the size: there is no window manager to remember another.
   const bool grows = state == ShowState::kMaximized && ClientSize() != screen_;
   if (grows) {
-    bitmap_ = Bitmap(screen_.width, screen_.height, kWhite);
+    bitmap_ = Bitmap(screen_.width, screen_.height, kWhitePixel);
     resized_ = true;
   }
   if (grows || !onScreen_) exposed_ = Whole(ClientSize());

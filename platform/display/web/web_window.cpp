@@ -10,7 +10,6 @@
 namespace display {
 namespace {
 
-constexpr std::uint32_t kWhite = 0x00FFFFFF;
 // What the page reports is bounded before it is used, as a server's
 // numbers are.
 constexpr int kLargestSide = 32767;
@@ -35,14 +34,14 @@ WebWindow::WebWindow(PageWindows& windows, const WindowSpec& spec) : windows_(&w
   page::SetTitle(spec.caption);
   const Size size = Bounded(page::OpenCanvas(*this));
   try {
-    bitmap_ = Bitmap(size.width, size.height, kWhite);
+    bitmap_ = Bitmap(size.width, size.height, kWhitePixel);
     rgba_.reset(new std::uint32_t[PixelCount(size)]);
+    windows.live.push_back(this);
   } catch (const std::bad_alloc&) {
     page::CloseCanvas(*this);
     throw OutOfMemoryFor(size);
   }
   page::SizeCanvas(*this, size);
-  windows.live.push_back(this);
 }
 
 WebWindow::~WebWindow() {
@@ -92,7 +91,7 @@ void WebWindow::PageHidden() {
 void WebWindow::Resize(Size size) {
   if (size == ClientSize()) return;
   try {
-    Bitmap bitmap(size.width, size.height, kWhite);
+    Bitmap bitmap(size.width, size.height, kWhitePixel);
     rgba_.reset(new std::uint32_t[PixelCount(size)]);
     bitmap_ = std::move(bitmap);
   } catch (const std::bad_alloc&) {

@@ -22,6 +22,9 @@ struct Surface {
   std::uint32_t& At(int x, int y) const { return Row(y)[x]; }
 };
 
+// What a new window's surface holds: white.
+inline constexpr std::uint32_t kWhitePixel = 0x00FFFFFF;
+
 // A surface that owns its pixels.
 class Bitmap {
  public:
