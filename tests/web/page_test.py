@@ -112,6 +112,10 @@ class BrowserCase(unittest.TestCase):
     def tearDown(self):
         thrown = self.browser.take_events("Runtime.exceptionThrown")
         self.assertEqual(thrown, [], "an exception escaped on the page")
+        # What a case did not read of the console holds no error.
+        errors = [call for call in self.browser.take_events("Runtime.consoleAPICalled")
+                  if call["type"] == "error"]
+        self.assertEqual(errors, [], "an error line on the page")
 
     def device(self, css):
         width, height = (round(side * self.scale) for side in css)
