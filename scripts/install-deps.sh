@@ -11,7 +11,8 @@ build=(cmake g++ make pkg-config libx11-dev libxext-dev libxdamage-dev libpng-de
 test=(clang libclang-rt-14-dev clang-format shellcheck valgrind procps
       xvfb openbox xdotool wmctrl x11-utils x11-xserver-utils x11-apps imagemagick
       weston sway grim jq util-linux libdecor-0-0 libdecor-0-plugin-1-cairo python3 dbus-x11
-      dpkg-dev file lintian man-db desktop-file-utils appstream)
+      dpkg-dev file lintian man-db desktop-file-utils appstream
+      emscripten chromium googletest)
 
 wanted=("${build[@]}")
 if [[ "${1:-}" == "--test" ]]; then wanted+=("${test[@]}"); fi
