@@ -100,7 +100,7 @@ emcmake cmake -S . -B build/web -DVARNHOLT_WERROR=ON -DVARNHOLT_X11=OFF -DVARNHO
   -DVARNHOLT_TESTS=ON -DVARNHOLT_NATIVE_PROGRAM="$PWD/build/release/varnholt-demo" >/dev/null
 cmake --build build/web -j"$jobs"
 ctest --test-dir build/web --output-on-failure -j"$jobs" -L '^web$'
-[[ -n $(ctest --test-dir build/web -N -L '^web$' | grep -E '^ +Test +#') ]] ||
+ctest --test-dir build/web -N -L '^web$' | grep -qE '^ +Test +#' ||
   { echo "test.sh: the page's build has no tests" >&2; exit 1; }
 
 echo "== fuzzing the drawing calls for ${fuzz_seconds} s"
