@@ -1,0 +1,224 @@
+#include "instructions.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <valgrind/callgrind.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "peer/figures.h"
+#include "program_window.h"
+
+extern char** environ;
+
+namespace bench {
+namespace {
+
+enum class Kind { kFullPaint, kClippedPaint, kStartup };
+
+struct Counted {
+  const char* figure;
+  Kind kind;
+  display::Size size;
+  std::uint64_t expected;
+};
+
+// A Release build by g++ 12, counted under valgrind 3.19 on x86-64 with
+// AVX2: valgrind shows the program the same processor whatever the host,
+// so the C library and the drawing layer choose the same stores. A paint is
+// one repaint after one untimed, as a benchmark's iterations are; the
+// start-up is `varnholt-demo --offscreen --size 768x576` from exec to exit,
+// with LANG=C.UTF-8. A change that moves a count beyond the tolerance,
+// either way, says so here.
+constexpr double kTolerance = 0.01;
+constexpr Counted kTable[] = {
+    {"paint, full, 640x480", Kind::kFullPaint, {640, 480}, 351'073},
+    {"paint, full, 1920x1080", Kind::kFullPaint, {1920, 1080}, 2'117'551},
+    {"paint, full, 3840x2160", Kind::kFullPaint, {3840, 2160}, 8'338'663},
+    {"paint, 64x64 clipped, 3840x2160", Kind::kClippedPaint, {3840, 2160}, 14'387},
+    {"start-up to first frame, offscreen, 768x576", Kind::kStartup, {768, 576}, 1'603'940},
+};
+
+// A directory of our own under $TMPDIR, removed with what is in it.
+class WorkDirectory {
+ public:
+  WorkDirectory() {
+    std::string name = (std::filesystem::temp_directory_path() / "varnholt-bench-XXXXXX").string();
+    if (mkdtemp(name.data()) == nullptr) throw std::system_error(errno, std::generic_category());
+    path_ = name;
+  }
+  WorkDirectory(const WorkDirectory&) = delete;
+  WorkDirectory& operator=(const WorkDirectory&) = delete;
+  ~WorkDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// This environment without the locale and the displays, in the locale the
+// table was counted in.
+std::vector<std::string> CountingEnvironment() {
+  std::vector<std::string> kept{"LANG=C.UTF-8"};
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view entry(*e);
+    if (entry.starts_with("LANG=") || entry.starts_with("LANGUAGE=") || entry.starts_with("LC_") ||
+        entry.starts_with("DISPLAY=") || entry.starts_with("WAYLAND_DISPLAY=")) {
+      continue;
+    }
+    kept.emplace_back(entry);
+  }
+  return kept;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& words) {
+  std::vector<char*> pointers;
+  for (std::string& word : words) pointers.push_back(word.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Runs `argv` to its end with its output in `log`; an empty string if it
+// exited with 0, else what went wrong.
+std::string RunToEnd(std::vector<std::string> argv, const std::filesystem::path& log) {
+  std::vector<std::string> environment = CountingEnvironment();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  pid_t pid = -1;
+  const int failed = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, Pointers(argv).data(),
+                                  Pointers(environment).data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) return "cannot run " + argv[0] + ": " + std::strerror(failed);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
+  std::ifstream said(log);
+  const std::string output((std::istreambuf_iterator<char>(said)), {});
+  return argv[0] + " failed:\n" + output;
+}
+
+// Each dump's trigger and total: "Client Request: NAME" for the paints,
+// "Program termination" at the end of a run.
+std::map<std::string, std::uint64_t> Totals(const std::filesystem::path& file) {
+  std::map<std::string, std::uint64_t> totals;
+  std::ifstream in(file);
+  std::string trigger;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("desc: Trigger: ")) trigger = line.substr(15);
+    if (line.starts_with("totals: "))
+      totals[trigger] = std::strtoull(line.c_str() + 8, nullptr, 10);
+  }
+  return totals;
+}
+
+std::map<std::string, std::uint64_t> Count(const std::filesystem::path& work) {
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  const std::string tool = "--tool=callgrind";
+  if (const std::string why =
+          RunToEnd({"valgrind", tool, "--collect-atstart=no",
+                    "--callgrind-out-file=" + (work / "paint.%p").string(), self, "--count"},
+                   work / "paint.log");
+      !why.empty()) {
+    throw std::runtime_error(why);
+  }
+  if (const std::string why =
+          RunToEnd({"valgrind", tool, "--callgrind-out-file=" + (work / "startup.out").string(),
+                    VARNHOLT_DEMO, "--offscreen", "--size", "768x576"},
+                   work / "startup.log");
+      !why.empty()) {
+    throw std::runtime_error(why);
+  }
+  std::map<std::string, std::uint64_t> counts;
+  for (const auto& entry : std::filesystem::directory_iterator(work)) {
+    const std::string name = entry.path().filename().string();
+    for (const auto& [trigger, total] : Totals(entry.path())) {
+      if (trigger.starts_with("Client Request: ")) counts[trigger.substr(16)] = total;
+      if (name == "startup.out" && trigger == "Program termination") counts["start-up"] = total;
+    }
+  }
+  return counts;
+}
+
+std::string Grouped(std::uint64_t n) {
+  std::string digits = std::to_string(n);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(at, ",");
+  return digits;
+}
+
+}  // namespace
+
+int CountPaints() {
+  if (!RUNNING_ON_VALGRIND) {
+    std::fputs("varnholt-bench: --count is run by --instructions, under callgrind\n", stderr);
+    return 2;
+  }
+  const RECT square{kClipSquare.left, kClipSquare.top, kClipSquare.right, kClipSquare.bottom};
+  for (const Counted& c : kTable) {
+    if (c.kind == Kind::kStartup) continue;
+    ProgramWindow program(Offscreen(c.size));
+    const RECT* area = c.kind == Kind::kClippedPaint ? &square : nullptr;
+    program.Repaint(area);
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_TOGGLE_COLLECT;
+    program.Repaint(area);
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT(c.figure);
+  }
+  return 0;
+}
+
+int CountInstructions() {
+  std::map<std::string, std::uint64_t> counts;
+  try {
+    const WorkDirectory work;
+    counts = Count(work.Path());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "varnholt-bench: --instructions: %s\n", e.what());
+    return 1;
+  }
+  std::printf("instructions under callgrind, against the table (within %.1f %% either way)\n",
+              kTolerance * 100);
+  std::printf("  %-46s %14s %14s %9s\n", "figure", "counted", "table", "change");
+  int moved = 0;
+  for (const Counted& c : kTable) {
+    const auto found = counts.find(c.kind == Kind::kStartup ? "start-up" : c.figure);
+    if (found == counts.end()) {
+      std::printf("  %-46s %14s %14s  NOT COUNTED\n", c.figure, "-", Grouped(c.expected).c_str());
+      ++moved;
+      continue;
+    }
+    const double change = static_cast<double>(found->second) / static_cast<double>(c.expected) - 1;
+    const bool holds = change <= kTolerance && change >= -kTolerance;
+    std::printf("  %-46s %14s %14s %+8.2f %%  %s\n", c.figure, Grouped(found->second).c_str(),
+                Grouped(c.expected).c_str(), change * 100, holds ? "holds" : "MOVED");
+    if (!holds) ++moved;
+  }
+  if (moved == 0) return 0;
+  std::fprintf(stderr,
+               "varnholt-bench: %d of the counts moved beyond %.1f %% of bench/instructions.cpp's "
+               "table: find the cause, or put the new counts in the table if the change is meant\n",
+               moved, kTolerance * 100);
+  return 1;
+}
+
+}  // namespace bench
