@@ -13,7 +13,8 @@ struct Term {
   double sign = 1;
 };
 
-// The sum of `over` against the sum of `under`, at most `target`.
+// The sum of `over` against the sum of `under` (1 where there is none), at
+// most `target`.
 struct Ratio {
   std::string label;
   std::vector<Term> over;
@@ -150,11 +151,27 @@ void Startups(std::vector<Ratio>& r) {
   }
 }
 
+// Figures held on their own, with nothing under them: the right picture
+// soon after the last of a storm of resizes, and at most one paint for each
+// batch of events (no more paints than changes of size, none at the size
+// of the paint before).
+void Storm(std::vector<Ratio>& r) {
+  r.push_back({"resize storm: ms to the right picture after the last resize",
+               {Of("storm/right_ms")},
+               {},
+               100});
+  r.push_back(
+      {"resize storm: paints / changes of size", {Of("storm/paints")}, {Of("storm/sizes")}, 1.0});
+  r.push_back(
+      {"resize storm: paints at the size of the paint before", {Of("storm/repeats")}, {}, 0});
+}
+
 std::vector<Ratio> Table() {
   std::vector<Ratio> r;
   Paints(r);
   Frames(r);
   Startups(r);
+  Storm(r);
   return r;
 }
 
@@ -196,12 +213,13 @@ void PrintRatios(const Results& results, std::FILE* out) {
   bool header = false;
   for (const Ratio& ratio : Table()) {
     Sums s;
+    if (ratio.under.empty()) s.under = {1, 1, 1};
     if (!Add(results, ratio.over, s.over, s.chosen) ||
         !Add(results, ratio.under, s.under, s.chosen))
       continue;
     if (!header) {
-      std::fprintf(out, "  %-64s %9s  %21s  %s\n", "ratio of medians", "measured", "spread",
-                   "target");
+      std::fprintf(out, "  %-64s %9s  %21s  %s\n", "figure or ratio of medians", "measured",
+                   "spread", "target");
       header = true;
     }
     const std::string label = s.chosen.empty() ? ratio.label : ratio.label + " (" + s.chosen + ")";

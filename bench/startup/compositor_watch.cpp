@@ -6,13 +6,8 @@
 namespace startup {
 namespace {
 
-constexpr std::int64_t kNanosPerMilli = 1'000'000;
 // How often a silent wait looks whether the program is still there.
 constexpr std::int64_t kLookEvery = 20 * kNanosPerMilli;
-
-std::int64_t Nanos(Milliseconds span) {
-  return span.count() * kNanosPerMilli;
-}
 
 }  // namespace
 

@@ -12,6 +12,12 @@ namespace startup {
 
 using Milliseconds = std::chrono::milliseconds;
 
+inline constexpr std::int64_t kNanosPerMilli = 1'000'000;
+
+inline std::int64_t Nanos(Milliseconds span) {
+  return span.count() * kNanosPerMilli;
+}
+
 // On Now()'s clock: the first and the last moment of the first frame (the
 // same moment where the server says only when it took the frame).
 struct Shown {

@@ -11,12 +11,6 @@
 namespace startup {
 namespace {
 
-constexpr std::int64_t kNanosPerMilli = 1'000'000;
-
-std::int64_t Nanos(Milliseconds span) {
-  return span.count() * kNanosPerMilli;
-}
-
 bool Overlap(const XRectangle& a, const XRectangle& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
@@ -160,6 +154,7 @@ Shown X11Watch::FirstFrame(Child& child, Milliseconds quiet, Milliseconds limit)
     if (!child.Running()) throw std::runtime_error("the program ended before its first frame");
   }
 
+  shown_ = round.window;
   const XRectangle area = Placement(round.window);
   Shown frame;
   for (const Drawn& drawn : round.drawn) {

@@ -27,6 +27,8 @@ class X11Watch : public Watch {
   // damage inside the window from its first until nothing has been drawn
   // anywhere for `quiet`.
   Shown FirstFrame(Child& child, Milliseconds quiet, Milliseconds limit) override;
+  // The window of the last FirstFrame.
+  ::Window ShownWindow() const { return shown_; }
 
  private:
   struct Drawn {
@@ -56,6 +58,7 @@ class X11Watch : public Watch {
   ::Window root_ = 0;
   int damageEvent_ = 0;
   unsigned long damage_ = 0;
+  ::Window shown_ = 0;
 };
 
 }  // namespace startup
