@@ -1,9 +1,5 @@
 #include "instructions.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <valgrind/callgrind.h>
 
 #include <cerrno>
@@ -21,6 +17,7 @@
 
 #include "peer/figures.h"
 #include "program_window.h"
+#include "run_to_end.h"
 
 extern char** environ;
 
@@ -87,36 +84,6 @@ std::vector<std::string> CountingEnvironment() {
   return kept;
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& words) {
-  std::vector<char*> pointers;
-  for (std::string& word : words) pointers.push_back(word.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
-// Runs `argv` to its end with its output in `log`; an empty string if it
-// exited with 0, else what went wrong.
-std::string RunToEnd(std::vector<std::string> argv, const std::filesystem::path& log) {
-  std::vector<std::string> environment = CountingEnvironment();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-  pid_t pid = -1;
-  const int failed = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, Pointers(argv).data(),
-                                  Pointers(environment).data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) return "cannot run " + argv[0] + ": " + std::strerror(failed);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
-  std::ifstream said(log);
-  const std::string output((std::istreambuf_iterator<char>(said)), {});
-  return argv[0] + " failed:\n" + output;
-}
-
 // Each dump's trigger and total: "Client Request: NAME" for the paints,
 // "Program termination" at the end of a run.
 std::map<std::string, std::uint64_t> Totals(const std::filesystem::path& file) {
@@ -133,21 +100,18 @@ std::map<std::string, std::uint64_t> Totals(const std::filesystem::path& file) {
 
 std::map<std::string, std::uint64_t> Count(const std::filesystem::path& work) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const std::string tool = "--tool=callgrind";
-  if (const std::string why =
-          RunToEnd({"valgrind", tool, "--collect-atstart=no",
-                    "--callgrind-out-file=" + (work / "paint.%p").string(), self, "--count"},
-                   work / "paint.log");
-      !why.empty()) {
-    throw std::runtime_error(why);
-  }
-  if (const std::string why =
-          RunToEnd({"valgrind", tool, "--callgrind-out-file=" + (work / "startup.out").string(),
-                    VARNHOLT_DEMO, "--offscreen", "--size", "768x576"},
-                   work / "startup.log");
-      !why.empty()) {
-    throw std::runtime_error(why);
-  }
+  const std::vector<std::string> valgrind = {"valgrind", "--tool=callgrind"};
+  auto run = [&](std::vector<std::string> argv, const char* log) {
+    argv.insert(argv.begin(), valgrind.begin(), valgrind.end());
+    const std::string why = RunToEnd(argv, CountingEnvironment(), work / log);
+    if (!why.empty()) throw std::runtime_error(why);
+  };
+  run({"--collect-atstart=no", "--callgrind-out-file=" + (work / "paint.%p").string(), self,
+       "--count"},
+      "paint.log");
+  run({"--callgrind-out-file=" + (work / "startup.out").string(), VARNHOLT_DEMO, "--offscreen",
+       "--size", "768x576"},
+      "startup.log");
   std::map<std::string, std::uint64_t> counts;
   for (const auto& entry : std::filesystem::directory_iterator(work)) {
     const std::string name = entry.path().filename().string();

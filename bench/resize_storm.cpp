@@ -2,15 +2,11 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <map>
 #include <memory>
@@ -24,11 +20,10 @@
 
 #include "benchmarks.h"
 #include "program_window.h"
+#include "run_to_end.h"
 #include "startup/child.h"
 #include "startup/x11_watch.h"
 #include "targets.h"
-
-extern char** environ;
 
 namespace bench {
 namespace {
@@ -52,18 +47,9 @@ int IgnoreError(::Display*, XErrorEvent*) {
 }
 
 void Resize(::Window window, display::Size size) {
-  std::string words[] = {"xdotool", "windowsize", std::to_string(window),
-                         std::to_string(size.width), std::to_string(size.height)};
-  char* argv[] = {words[0].data(), words[1].data(), words[2].data(),
-                  words[3].data(), words[4].data(), nullptr};
-  pid_t pid = -1;
-  if (const int failed = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ)) {
-    throw std::runtime_error(std::string("cannot run xdotool: ") + std::strerror(failed));
-  }
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("xdotool failed");
+  const std::string why = RunToEnd({"xdotool", "windowsize", std::to_string(window),
+                                    std::to_string(size.width), std::to_string(size.height)});
+  if (!why.empty()) throw std::runtime_error(why);
 }
 
 display::Size ClientSize(::Display* display, ::Window window) {

@@ -108,6 +108,7 @@ Sample Measure(Watch& watch, const Config& config, const Contestant& who) {
   try {
     const Shown shown = watch.FirstFrame(child, config.quiet, config.limit);
     const long peak = child.PeakRssKib();
+    if (peak < 0) throw std::runtime_error("it ended before its memory was read");
     child.Terminate();
     return {static_cast<double>(shown.first - child.ExecTime()) / 1000,
             static_cast<double>(shown.last - child.ExecTime()) / 1000, static_cast<double>(peak)};
