@@ -41,6 +41,8 @@ struct Counted {
 // with LANG=C.UTF-8. A change that moves a count beyond the tolerance,
 // either way, says so here.
 constexpr double kTolerance = 0.01;
+// What ctest takes for a skipped test.
+constexpr int kSkipped = 77;
 constexpr Counted kTable[] = {
     {"paint, full, 640x480", Kind::kFullPaint, {640, 480}, 351'073},
     {"paint, full, 1920x1080", Kind::kFullPaint, {1920, 1080}, 2'117'551},
@@ -152,6 +154,10 @@ int CountPaints() {
 }
 
 int CountInstructions() {
+  if (!__builtin_cpu_supports("avx2")) {
+    std::puts("varnholt-bench: --instructions: the table is of a host with AVX2; skipped");
+    return kSkipped;
+  }
   std::map<std::string, std::uint64_t> counts;
   try {
     const WorkDirectory work;
@@ -178,6 +184,7 @@ int CountInstructions() {
     if (!holds) ++moved;
   }
   if (moved == 0) return 0;
+  std::fflush(stdout);
   std::fprintf(stderr,
                "varnholt-bench: %d of the counts moved beyond %.1f %% of bench/instructions.cpp's "
                "table: find the cause, or put the new counts in the table if the change is meant\n",

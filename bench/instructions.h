@@ -8,7 +8,7 @@ namespace bench {
 
 // varnholt-bench --instructions: runs the counts under valgrind and prints
 // each against the table. 0, or 1 when one moved beyond the tolerance
-// either way or could not be counted.
+// either way or could not be counted; 77 on a host the table is not of.
 int CountInstructions();
 
 // varnholt-bench --count, which --instructions runs under callgrind: the
