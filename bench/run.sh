@@ -54,15 +54,20 @@ else
     --benchmark_out_format=json
   x_stop
   wl_stop
+  unset DISPLAY WAYLAND_DISPLAY
 fi
 
+# What a stopped session exported stays behind, and a program started with
+# the name of a display that is gone tries it: the start-up runs without it.
 x_start --screen 1280x1024x24 --openbox --log "$work/x-startup.log"
 "$bench" --startup x11 --rounds "$rounds"
 "$bench" --resize-storm --resizes "$resizes"
 x_stop
+unset DISPLAY
 wl_start --compositor sway --size 1024x768 --log "$work/sway.log"
 "$bench" --startup sway --rounds "$rounds"
 wl_stop
+unset WAYLAND_DISPLAY SWAYSOCK
 wl_start --compositor weston --size 1024x768 --no-panel --log "$work/weston-startup.log"
 "$bench" --startup weston --rounds "$rounds"
 wl_stop
