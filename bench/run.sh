@@ -38,7 +38,8 @@ wl_require run.sh weston weston-debug sway swaymsg setpriv
   { echo "run.sh: REPETITIONS must be a whole number of at least 2" >&2; exit 2; }
 [[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "run.sh: ROUNDS must be a positive number" >&2; exit 2; }
 
-work=$(mktemp -d)
+# The servers' logs, in the build, where nothing else cleans up.
+work=$(mktemp -d "$build/bench/run.XXXXXX")
 trap 'x_stop; wl_stop; rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
 
