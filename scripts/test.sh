@@ -6,9 +6,9 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer, memcheck on real
 # runs, the drawing fuzzer for a minute, the page built with emscripten (its
 # layers' tests as wasm32 under node, the page itself in a headless Chromium
-# of its own), and the benchmarks once as a smoke test. The X11 tests start their
-# own Xvfb and window manager, the Wayland tests and the Wayland start-up
-# benchmark their own headless weston and sway (sway as uid 65534, with
+# of its own), and the benchmarks once as a smoke test. The X11 tests and the
+# benchmarks start their own Xvfb and window manager, the Wayland tests and
+# the benchmarks their own headless weston and sway (sway as uid 65534, with
 # nothing of root's to read). Nothing runs on the caller's own display, and
 # a varnholt-demo package installed before is installed after.
 set -euo pipefail
@@ -107,7 +107,6 @@ echo "== fuzzing the drawing calls for ${fuzz_seconds} s"
 fuzz/run.sh build/fuzz "$fuzz_seconds"
 
 echo "== benchmarks, once"
-build/release/bench/varnholt-bench --benchmark_min_time=0.01 >/dev/null
-bench/wayland_startup.sh build/release 1 >/dev/null
+bench/run.sh --smoke build/release >/dev/null
 
 echo "test.sh: all passed"

@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace timer {
+namespace startup {
 namespace {
 
 // "[date time][proto] client 0x55d0c0 rq wl_surface@3.attach(wl_buffer@10, 0, 0)"
@@ -29,7 +29,7 @@ WestonWatch::Logger WestonWatch::Start() {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
-  // What it has to say the timer's one line says.
+  // What it has to say, the figures say.
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   char name[] = "weston-debug";
   char scope[] = "proto";
@@ -47,7 +47,7 @@ WestonWatch::Logger WestonWatch::Start() {
 
 WestonWatch::WestonWatch() : WestonWatch(Start()) {}
 
-WestonWatch::WestonWatch(Logger logger) : Watch(logger.fd), logger_(logger.pid) {
+WestonWatch::WestonWatch(Logger logger) : CompositorWatch(logger.fd), logger_(logger.pid) {
   if (!Flowing()) {
     kill(logger_, SIGTERM);
     waitpid(logger_, nullptr, 0);
@@ -123,4 +123,4 @@ std::int64_t WestonWatch::FirstBuffer(Child& child, Milliseconds limit) {
   });
 }
 
-}  // namespace timer
+}  // namespace startup

@@ -1,20 +1,15 @@
-#include "frame_watch.h"
+#include "x11_watch.h"
 
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <stdexcept>
 
-namespace timer {
+namespace startup {
 namespace {
-
-constexpr std::int64_t kNanosPerMilli = 1'000'000;
-
-std::int64_t Nanos(Milliseconds span) {
-  return span.count() * kNanosPerMilli;
-}
 
 bool Overlap(const XRectangle& a, const XRectangle& b) {
   return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
@@ -22,7 +17,7 @@ bool Overlap(const XRectangle& a, const XRectangle& b) {
 
 }  // namespace
 
-FrameWatch::FrameWatch() : display_(XOpenDisplay(nullptr)) {
+X11Watch::X11Watch() : display_(XOpenDisplay(nullptr)) {
   if (!display_) throw std::runtime_error("cannot open the display named by $DISPLAY");
   ::Display* display = display_.get();
   int error = 0;
@@ -35,11 +30,11 @@ FrameWatch::FrameWatch() : display_(XOpenDisplay(nullptr)) {
   XSync(display, False);
 }
 
-FrameWatch::~FrameWatch() {
+X11Watch::~X11Watch() {
   XDamageDestroy(display_.get(), damage_);
 }
 
-std::int64_t FrameWatch::Wait(std::int64_t deadline) {
+std::int64_t X11Watch::Wait(std::int64_t deadline) {
   ::Display* display = display_.get();
   if (XPending(display) > 0) return Now();
   for (;;) {
@@ -55,7 +50,7 @@ std::int64_t FrameWatch::Wait(std::int64_t deadline) {
   }
 }
 
-void FrameWatch::Settle(Milliseconds quiet, Milliseconds limit) {
+void X11Watch::Settle(Milliseconds quiet, Milliseconds limit) {
   const std::int64_t end = Now() + Nanos(limit);
   std::int64_t still = Now();
   Round ignored;
@@ -71,12 +66,12 @@ void FrameWatch::Settle(Milliseconds quiet, Milliseconds limit) {
   }
 }
 
-void FrameWatch::Take(const XEvent& event, std::int64_t at, Round& round) {
+void X11Watch::Take(const XEvent& event, std::int64_t at, Round& round) {
   if (event.type == damageEvent_ + XDamageNotify) {
     const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
     round.drawn.push_back({at, damage.area});
     round.lastDrawn = at;
-    Log(round, at, "damage", 0, &damage.area);
+    Note(round, at, "damage", 0, &damage.area);
     return;
   }
   switch (event.type) {
@@ -84,39 +79,40 @@ void FrameWatch::Take(const XEvent& event, std::int64_t at, Round& round) {
       if (event.xcreatewindow.parent == root_ && !event.xcreatewindow.override_redirect) {
         round.made.insert(event.xcreatewindow.window);
       }
-      Log(round, at, "create", event.xcreatewindow.window, nullptr);
+      Note(round, at, "create", event.xcreatewindow.window, nullptr);
       break;
     // A window manager takes a client's window into a frame of its own;
     // without one the window is mapped where it was made.
     case ReparentNotify:
-      Shown(event.xreparent.window, round);
-      Log(round, at, "reparent", event.xreparent.window, nullptr);
+      Managed(event.xreparent.window, round);
+      Note(round, at, "reparent", event.xreparent.window, nullptr);
       break;
     case MapNotify:
-      Shown(event.xmap.window, round);
-      Log(round, at, "map", event.xmap.window, nullptr);
+      Managed(event.xmap.window, round);
+      Note(round, at, "map", event.xmap.window, nullptr);
       break;
     default:
       break;
   }
 }
 
-void FrameWatch::Log(const Round& round, std::int64_t at, const char* what, ::Window window,
-                     const XRectangle* area) const {
-  if (log_ == nullptr) return;
-  std::fprintf(log_, "%9.3f ms  %-8s", static_cast<double>(at - round.origin) / kNanosPerMilli,
+void X11Watch::Note(const Round& round, std::int64_t at, const char* what, ::Window window,
+                    const XRectangle* area) const {
+  std::FILE* log = Log();
+  if (log == nullptr) return;
+  std::fprintf(log, "%9.3f ms  %-8s", static_cast<double>(at - round.origin) / kNanosPerMilli,
                what);
-  if (window != 0) std::fprintf(log_, " 0x%lx", window);
+  if (window != 0) std::fprintf(log, " 0x%lx", window);
   if (area != nullptr)
-    std::fprintf(log_, " %ux%u+%d+%d", area->width, area->height, area->x, area->y);
-  std::fputc('\n', log_);
+    std::fprintf(log, " %ux%u+%d+%d", area->width, area->height, area->x, area->y);
+  std::fputc('\n', log);
 }
 
-void FrameWatch::Shown(::Window window, Round& round) {
+void X11Watch::Managed(::Window window, Round& round) {
   if (round.window == 0 && round.made.contains(window)) round.window = window;
 }
 
-XRectangle FrameWatch::Placement(::Window window) {
+XRectangle X11Watch::Placement(::Window window) {
   ::Display* display = display_.get();
   int x = 0;
   int y = 0;
@@ -136,7 +132,7 @@ XRectangle FrameWatch::Placement(::Window window) {
           static_cast<unsigned short>(height)};
 }
 
-Frame FrameWatch::FirstFrame(Child& child, Milliseconds quiet, Milliseconds limit) {
+Shown X11Watch::FirstFrame(Child& child, Milliseconds quiet, Milliseconds limit) {
   const std::int64_t end = child.ExecTime() + Nanos(limit);
   Round round;
   round.origin = child.ExecTime();
@@ -158,16 +154,16 @@ Frame FrameWatch::FirstFrame(Child& child, Milliseconds quiet, Milliseconds limi
     if (!child.Running()) throw std::runtime_error("the program ended before its first frame");
   }
 
-  Frame frame;
-  frame.window = round.window;
-  frame.area = Placement(round.window);
+  shown_ = round.window;
+  const XRectangle area = Placement(round.window);
+  Shown frame;
   for (const Drawn& drawn : round.drawn) {
-    if (drawn.at < shownAt || !Overlap(drawn.area, frame.area)) continue;
-    if (frame.damages++ == 0) frame.first = drawn.at;
+    if (drawn.at < shownAt || !Overlap(drawn.area, area)) continue;
+    if (frame.first == 0) frame.first = drawn.at;
     frame.last = drawn.at;
   }
-  if (frame.damages == 0) throw std::runtime_error("nothing was drawn inside the program's window");
+  if (frame.first == 0) throw std::runtime_error("nothing was drawn inside the program's window");
   return frame;
 }
 
-}  // namespace timer
+}  // namespace startup

@@ -4,7 +4,7 @@
 #include <string>
 
 // A byte stream from the compositor, read as it comes, each read stamped.
-namespace timer {
+namespace startup {
 
 class Channel {
  public:
@@ -28,4 +28,4 @@ class Channel {
   std::string pending_;
 };
 
-}  // namespace timer
+}  // namespace startup

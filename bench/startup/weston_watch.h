@@ -4,26 +4,25 @@
 
 #include <string>
 
-#include "watch.h"
+#include "compositor_watch.h"
 
 // Weston's protocol log (`weston-debug proto`, weston run with --debug):
 // every request and event of every client, written into our pipe by the
 // compositor itself as it dispatches them.
-namespace timer {
+namespace startup {
 
-class WestonWatch : public Watch {
+class WestonWatch : public CompositorWatch {
  public:
   // Starts weston-debug on $WAYLAND_DISPLAY and waits for the log to flow.
   // Throws std::runtime_error when it does not.
   WestonWatch();
   ~WestonWatch() override;
 
+ protected:
   // The commit of the first surface given a role by get_xdg_surface since
   // Settle, with a buffer attached: the program is the only client making
   // one then.
   std::int64_t FirstBuffer(Child& child, Milliseconds limit) override;
-
- protected:
   bool Next(std::string& unit) override;
 
  private:
@@ -39,4 +38,4 @@ class WestonWatch : public Watch {
   pid_t logger_;
 };
 
-}  // namespace timer
+}  // namespace startup

@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <stdexcept>
 
-#include "../damage_timer/child.h"
+#include "child.h"
 
-namespace timer {
+namespace startup {
 
 Channel::~Channel() {
   close(fd_);
@@ -32,4 +32,4 @@ std::int64_t Channel::Read(std::int64_t deadline) {
   }
 }
 
-}  // namespace timer
+}  // namespace startup

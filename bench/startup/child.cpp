@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -13,7 +14,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace timer {
+namespace startup {
 namespace {
 
 // Reads exactly `size` bytes; false at the end of the file before that.
@@ -48,12 +49,22 @@ Child::Child(const std::vector<std::string>& argv) {
   // close-on-exec, so a successful exec is the end of the file.
   int channel[2];
   if (pipe2(channel, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
+  said_ = memfd_create("varnholt-bench-stderr", MFD_CLOEXEC);
+  if (said_ < 0) {
+    close(channel[0]);
+    close(channel[1]);
+    throw std::runtime_error("memfd_create failed");
+  }
   pid_ = fork();
-  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ < 0) {
+    close(said_);
+    throw std::runtime_error("fork failed");
+  }
   if (pid_ == 0) {
     close(channel[0]);
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
+    dup2(said_, STDERR_FILENO);
     const std::int64_t at = Now();
     (void)!write(channel[1], &at, sizeof at);
     execvp(pointers[0], pointers.data());
@@ -68,12 +79,26 @@ Child::Child(const std::vector<std::string>& argv) {
   close(channel[0]);
   if (!stamped || failed) {
     Terminate();
+    close(said_);
     throw std::runtime_error("cannot run " + argv[0] + ": " + std::strerror(error));
   }
 }
 
 Child::~Child() {
   if (!reaped_) Terminate();
+  close(said_);
+}
+
+std::string Child::Said() const {
+  std::string said;
+  char bytes[4096];
+  for (off_t at = 0;;) {
+    const ssize_t got = pread(said_, bytes, sizeof bytes, at);
+    if (got <= 0) break;
+    said.append(bytes, static_cast<std::size_t>(got));
+    at += got;
+  }
+  return said;
 }
 
 bool Child::Running() {
@@ -92,25 +117,21 @@ long Child::PeakRssKib() const {
   return -1;
 }
 
-Child::Ending Child::Terminate() {
-  Ending ending;
-  if (reaped_) return ending;
+void Child::Terminate() {
+  if (reaped_) return;
   kill(pid_, SIGTERM);
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-  rusage usage{};
   for (;;) {
-    const pid_t got = wait4(pid_, &ending.status, WNOHANG, &usage);
+    const pid_t got = waitpid(pid_, nullptr, WNOHANG);
     if (got == pid_ || (got < 0 && errno != EINTR)) break;
     if (std::chrono::steady_clock::now() > limit) {
       kill(pid_, SIGKILL);
-      wait4(pid_, &ending.status, 0, &usage);
+      waitpid(pid_, nullptr, 0);
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   reaped_ = true;
-  ending.maxRssKib = usage.ru_maxrss;
-  return ending;
 }
 
-}  // namespace timer
+}  // namespace startup

@@ -10,13 +10,14 @@
 #include <regex>
 #include <stdexcept>
 
-namespace timer {
+namespace startup {
 namespace {
 
 // A message: the magic, the payload's length and its type, in the host's
 // byte order, then the payload.
 constexpr char kMagic[] = {'i', '3', '-', 'i', 'p', 'c'};
 constexpr std::size_t kHeader = sizeof kMagic + 2 * sizeof(std::uint32_t);
+constexpr std::uint32_t kRunCommand = 0;
 constexpr std::uint32_t kSubscribe = 2;
 
 const std::regex kNew(R"("change":\s*"new")");
@@ -52,15 +53,22 @@ void Send(int fd, std::uint32_t type, const std::string& payload) {
 
 }  // namespace
 
-SwayWatch::SwayWatch() : Watch(Connect()) {
-  Send(Stream().Fd(), kSubscribe, R"(["window"])");
+SwayWatch::SwayWatch() : CompositorWatch(Connect()) {
+  // Floating, so that each window keeps the size it asks for, as under
+  // weston.
+  Ask(kRunCommand, R"(for_window [app_id=".*"] floating enable)", "the floating rule");
+  Ask(kSubscribe, R"(["window"])", "the subscription to window events");
+}
+
+void SwayWatch::Ask(std::uint32_t type, const std::string& payload, const char* what) {
+  Send(Stream().Fd(), type, payload);
   std::string reply;
   const std::int64_t end = Now() + 5'000'000'000;
   while (!Next(reply)) {
     if (Stream().Read(end) == 0) throw std::runtime_error("sway does not answer");
   }
   if (reply.find("true") == std::string::npos) {
-    throw std::runtime_error("sway refused the subscription to window events");
+    throw std::runtime_error(std::string("sway refused ") + what);
   }
 }
 
@@ -87,4 +95,4 @@ std::int64_t SwayWatch::FirstBuffer(Child& child, Milliseconds limit) {
   });
 }
 
-}  // namespace timer
+}  // namespace startup

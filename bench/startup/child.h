@@ -1,21 +1,21 @@
 #pragma once
 
-#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// The program under test, started and ended by the timer.
-namespace timer {
+// The program under test, started and ended by the start-up timer.
+namespace startup {
 
 // CLOCK_MONOTONIC, in nanoseconds.
 std::int64_t Now();
 
 class Child {
  public:
-  // Runs `argv`, found on $PATH, with its standard output to /dev/null.
+  // Runs `argv`, found on $PATH, with its standard output to /dev/null and
+  // its standard error kept for Said().
   // Returns once the program has been exec'd. Throws std::runtime_error if
   // it cannot be.
   explicit Child(const std::vector<std::string>& argv);
@@ -28,22 +28,21 @@ class Child {
   // When the child called execve, on the clock of Now().
   std::int64_t ExecTime() const { return exec_; }
   bool Running();
+  // What it wrote to its standard error so far.
+  std::string Said() const;
 
   // The high-water mark of its resident memory since exec, in KiB, read
   // from the kernel while it lives; -1 if it is gone.
   long PeakRssKib() const;
 
-  struct Ending {
-    int status = 0;  // as wait4 gives it
-    long maxRssKib = 0;
-  };
   // SIGTERM, and SIGKILL if it has not gone within a second.
-  Ending Terminate();
+  void Terminate();
 
  private:
   pid_t pid_ = -1;
   std::int64_t exec_ = 0;
   bool reaped_ = false;
+  int said_ = -1;
 };
 
-}  // namespace timer
+}  // namespace startup

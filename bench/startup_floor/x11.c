@@ -12,7 +12,7 @@ enum { kWidth = 768, kHeight = 576 };
 int main(void) {
   Display* display = XOpenDisplay(NULL);
   if (display == NULL) {
-    fputs("varnholt-floor: cannot open the display\n", stderr);
+    fputs("varnholt-x11-floor: cannot open the display\n", stderr);
     return 1;
   }
   const int screen = DefaultScreen(display);

@@ -1,22 +1,17 @@
-#include "watch.h"
+#include "compositor_watch.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-namespace timer {
+namespace startup {
 namespace {
 
-constexpr std::int64_t kNanosPerMilli = 1'000'000;
 // How often a silent wait looks whether the program is still there.
 constexpr std::int64_t kLookEvery = 20 * kNanosPerMilli;
 
-std::int64_t Nanos(Milliseconds span) {
-  return span.count() * kNanosPerMilli;
-}
-
 }  // namespace
 
-void Watch::Settle(Milliseconds quiet, Milliseconds limit) {
+void CompositorWatch::Settle(Milliseconds quiet, Milliseconds limit) {
   const std::int64_t end = Now() + Nanos(limit);
   std::int64_t still = Now();
   std::string unit;
@@ -28,8 +23,8 @@ void Watch::Settle(Milliseconds quiet, Milliseconds limit) {
   }
 }
 
-std::int64_t Watch::Until(Child& child, Milliseconds limit,
-                          const std::function<bool(const std::string&)>& take) {
+std::int64_t CompositorWatch::Until(Child& child, Milliseconds limit,
+                                    const std::function<bool(const std::string&)>& take) {
   const std::int64_t end = child.ExecTime() + Nanos(limit);
   std::string unit;
   for (;;) {
@@ -42,8 +37,8 @@ std::int64_t Watch::Until(Child& child, Milliseconds limit,
       throw std::runtime_error("the program ended before its first buffer");
     }
     while (at != 0 && Next(unit)) {
-      if (log_ != nullptr) {
-        std::fprintf(log_, "%9.3f ms  %s\n",
+      if (Log() != nullptr) {
+        std::fprintf(Log(), "%9.3f ms  %s\n",
                      static_cast<double>(at - child.ExecTime()) / kNanosPerMilli, unit.c_str());
       }
       if (take(unit)) return at;
@@ -51,4 +46,11 @@ std::int64_t Watch::Until(Child& child, Milliseconds limit,
   }
 }
 
-}  // namespace timer
+// The memory is read once the compositor has been still again.
+Shown CompositorWatch::FirstFrame(Child& child, Milliseconds quiet, Milliseconds limit) {
+  const std::int64_t at = FirstBuffer(child, limit);
+  Settle(quiet, limit);
+  return {at, at};
+}
+
+}  // namespace startup
