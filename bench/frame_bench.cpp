@@ -1,14 +1,17 @@
-// Whole frames on a real display: from an expose, an invalidate of the
-// area and the update that paints and presents it, to the server holding
-// the pixels; beside floor clients that put a buffer by the same means,
-// filled in advance or whitened just before. Real time throughout, as the
-// server works in a process of its own.
+// On a real display: whole frames, from an invalidate of the area and the
+// update that paints and presents it to the server holding the pixels,
+// beside floor clients that put a buffer by the same means, filled in
+// advance or whitened just before; and presenting a painted frame beside a
+// copy of its bytes. Real time throughout, as the server works in a process
+// of its own.
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <string>
 
 #include "benchmarks.h"
+#include "display/surface.h"
 #include "frame_floor/wayland_put.h"
 #include "frame_floor/x11_put.h"
 #include "peer/figures.h"
@@ -33,16 +36,16 @@ std::int64_t AreaBytes(const benchmark::State& state) {
   return static_cast<std::int64_t>(BytesOf({a.right - a.left, a.bottom - a.top}));
 }
 
-std::string Text(display::Size size) {
-  return std::to_string(size.width) + "x" + std::to_string(size.height);
-}
-
-// The window, shown and exposed, or why not.
+// The window, shown and exposed, or why not. The server copies only what
+// is on its screen, so a window larger than the screen would make a frame
+// look cheaper than it is; a window manager's frame can push the window off
+// the screen too: run these without one.
 std::string Ready(ProgramWindow& program, display::Size size) {
   const display::Size screen = program.ScreenSize();
   if (screen.width < size.width || screen.height < size.height) {
-    return "the screen, " + Text(screen) + ", is smaller than the window";
+    return "the screen, " + SizeText(screen) + ", is smaller than the window";
   }
+  // Until the server has mapped the window, a present draws nothing.
   if (!program.AwaitPaint(std::chrono::seconds(2))) return "the window was not exposed within 2 s";
   return {};
 }
@@ -113,6 +116,44 @@ void FloorFrame(benchmark::State& state, Args... args) {
   state.SetBytesProcessed(state.iterations() * AreaBytes(state));
 }
 
+// Through MIT-SHM that is XShmPutImage and XSync; without it the back end
+// stops at XFlush, and so does the figure.
+void BM_Present(benchmark::State& state) {
+  const display::Size size = SizeOf(state);
+  display::Options options;
+  options.backend = display::Backend::kX11;
+  options.size = size;
+  try {
+    ProgramWindow program(options);
+    if (const std::string why = Ready(program, size); !why.empty()) {
+      state.SkipWithError(why.c_str());
+      return;
+    }
+    display::Window& window = program.Screen();
+    const display::Rect all = display::Whole(size);
+    for (auto _ : state) window.Present(all);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(BytesOf(size)));
+}
+
+// The copy the server makes when it shows a frame.
+void BM_Memcpy(benchmark::State& state) {
+  const display::Size size = SizeOf(state);
+  display::Bitmap from(size.width, size.height, 0x00FFFFFF);
+  display::Bitmap to(size.width, size.height, 0);
+  void* source = from.View().pixels;
+  void* target = to.View().pixels;
+  benchmark::DoNotOptimize(source);
+  benchmark::DoNotOptimize(target);
+  for (auto _ : state) {
+    std::memcpy(target, source, BytesOf(size));
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(BytesOf(size)));
+}
+
 // Name/W/H/0 is a full-window frame, Name/W/H/1 the 64x64 square's.
 void Frames(benchmark::internal::Benchmark* b) {
   for (const std::int64_t clipped : {0, 1}) {
@@ -123,7 +164,11 @@ void Frames(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-void RegisterX11Frames() {
+void RegisterX11Benchmarks() {
+  for (auto* b : {benchmark::RegisterBenchmark("BM_Memcpy", BM_Memcpy),
+                  benchmark::RegisterBenchmark("BM_Present", BM_Present)}) {
+    b->Args({1920, 1080})->Args({3840, 2160})->UseRealTime()->Apply(Spread);
+  }
   benchmark::RegisterBenchmark("BM_X11Frame", BM_X11Frame)->Apply(Frames);
   benchmark::RegisterBenchmark("BM_X11Floor", FloorFrame<X11Put, false>)->Apply(Frames);
   benchmark::RegisterBenchmark("BM_X11FloorWhitening", FloorFrame<X11Put, true>)->Apply(Frames);
@@ -131,7 +176,7 @@ void RegisterX11Frames() {
 
 // The program's window puts two buffers by turns while the compositor holds
 // one, and so does the whitening floor.
-void RegisterWaylandFrames() {
+void RegisterWaylandBenchmarks() {
   benchmark::RegisterBenchmark("BM_WaylandFrame", BM_WaylandFrame)->Apply(Frames);
   benchmark::RegisterBenchmark("BM_WaylandFloor", FloorFrame<WaylandPut, false, int>, 1)
       ->Apply(Frames);

@@ -1,51 +1,23 @@
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <vector>
+// varnholt-bench: every measurement of the program, in one program.
+//
+//   varnholt-bench [--benchmark_...]     paints, fills, Cairo, frames (Google Benchmark)
+//   varnholt-bench --startup DISPLAY ... exec to the first frame, and peak memory
+//   varnholt-bench --resize-storm ...    a storm of resizes: the right picture, and the paints
+//   varnholt-bench --instructions        the counts that must not regress, under callgrind
+//
+// Each prints its figures and every ratio of them against its target.
+#include <string_view>
 
 #include "benchmarks.h"
-
-namespace bench {
-namespace {
-
-double Min(const std::vector<double>& v) {
-  return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
-}
-
-double Max(const std::vector<double>& v) {
-  return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
-}
-
-bool Have(const char* variable) {
-  const char* name = std::getenv(variable);
-  return name != nullptr && *name != '\0';
-}
-
-// Presenting is measured against a copy of the same bytes, in real time on
-// both sides, since the server does its part in another process.
-void RegisterDisplayBenchmarks() {
-  for (auto* b : {benchmark::RegisterBenchmark("BM_Memcpy", BM_Memcpy),
-                  benchmark::RegisterBenchmark("BM_Present", BM_Present)}) {
-    b->Args({1920, 1080})->Args({3840, 2160})->UseRealTime()->Apply(Spread);
-  }
-  RegisterX11Frames();
-}
-
-}  // namespace
-
-void Spread(benchmark::internal::Benchmark* benchmark) {
-  benchmark->ComputeStatistics("min", Min)->ComputeStatistics("max", Max);
-}
-
-}  // namespace bench
+#include "instructions.h"
+#include "resize_storm.h"
+#include "startup/startup.h"
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-  if (bench::Have("DISPLAY")) bench::RegisterDisplayBenchmarks();
-  if (bench::Have("WAYLAND_DISPLAY")) bench::RegisterWaylandFrames();
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  const std::string_view mode = argc > 1 ? argv[1] : "";
+  if (mode == "--startup") return startup::Run(argc - 2, argv + 2);
+  if (mode == "--resize-storm") return bench::ResizeStorm(argc - 2, argv + 2);
+  if (mode == "--instructions" && argc == 2) return bench::CountInstructions();
+  if (mode == "--count" && argc == 2) return bench::CountPaints();
+  return bench::RunBenchmarks(argc, argv);
 }

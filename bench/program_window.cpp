@@ -4,12 +4,10 @@
 #include <string>
 #include <thread>
 
+#include "benchmarks.h"
+
 namespace bench {
 namespace {
-
-std::string Text(display::Size size) {
-  return std::to_string(size.width) + "x" + std::to_string(size.height);
-}
 
 HWND StartProgram(display::Size asked) {
   CWinApp* app = AfxGetApp();
@@ -22,8 +20,8 @@ HWND StartProgram(display::Size asked) {
   GetClientRect(hwnd, &client);
   if (client.right != asked.width || client.bottom != asked.height) {
     DestroyWindow(hwnd);
-    throw std::runtime_error("asked for a " + Text(asked) + " client area, got " +
-                             Text({client.right, client.bottom}));
+    throw std::runtime_error("asked for a " + SizeText(asked) + " client area, got " +
+                             SizeText({client.right, client.bottom}));
   }
   return hwnd;
 }

@@ -3,21 +3,22 @@
 # display switched on by hand without them stops the configuration in its
 # own folder, naming what is missing. With both off the program draws
 # offscreen only and links no display library.
-find_package(X11 QUIET)
-if(X11_FOUND AND X11_XShm_INCLUDE_PATH)
-  set(x11_found ON)
-else()
-  set(x11_found OFF)
+# A build for a page (emcmake) has the web display alone.
+set(x11_found OFF)
+set(wayland_found OFF)
+if(NOT EMSCRIPTEN)
+  find_package(X11 QUIET)
+  if(X11_FOUND AND X11_XShm_INCLUDE_PATH)
+    set(x11_found ON)
+  endif()
+  find_package(PkgConfig QUIET)
+  if(PKG_CONFIG_FOUND)
+    pkg_check_modules(VARNHOLT_WAYLAND_PROBE QUIET wayland-client wayland-scanner wayland-protocols
+                      libdecor-0)
+    set(wayland_found ${VARNHOLT_WAYLAND_PROBE_FOUND})
+  endif()
 endif()
 option(VARNHOLT_X11 "Build the X11 display (needs libx11-dev, libxext-dev)" ${x11_found})
-
-find_package(PkgConfig QUIET)
-set(wayland_found OFF)
-if(PKG_CONFIG_FOUND)
-  pkg_check_modules(VARNHOLT_WAYLAND_PROBE QUIET wayland-client wayland-scanner wayland-protocols
-                    libdecor-0)
-  set(wayland_found ${VARNHOLT_WAYLAND_PROBE_FOUND})
-endif()
 option(VARNHOLT_WAYLAND
        "Build the Wayland display (needs libwayland-dev, wayland-protocols, libdecor-0-dev)"
        ${wayland_found})

@@ -4,14 +4,16 @@
 # something is missing.
 set -euo pipefail
 
-# The default build has the tests and benchmarks in it too.
+# The default build has the tests and benchmarks in it too (the benchmarks
+# take valgrind's callgrind.h).
 build=(cmake g++ make pkg-config libx11-dev libxext-dev libxdamage-dev libpng-dev
        libwayland-dev wayland-protocols libdecor-0-dev
-       libgtest-dev libbenchmark-dev libcairo2-dev)
-test=(clang libclang-rt-14-dev clang-format shellcheck valgrind procps
+       libgtest-dev libbenchmark-dev libcairo2-dev valgrind)
+test=(clang libclang-rt-14-dev clang-format shellcheck procps
       xvfb openbox xdotool wmctrl x11-utils x11-xserver-utils x11-apps imagemagick
       weston sway grim jq util-linux libdecor-0-0 libdecor-0-plugin-1-cairo python3 dbus-x11
-      dpkg-dev file lintian man-db desktop-file-utils appstream)
+      dpkg-dev file lintian man-db desktop-file-utils appstream
+      emscripten chromium googletest)
 
 wanted=("${build[@]}")
 if [[ "${1:-}" == "--test" ]]; then wanted+=("${test[@]}"); fi

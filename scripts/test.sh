@@ -4,10 +4,11 @@
 # warnings as errors, its tests of every label, the Debian package installed
 # and removed on this machine, the build without a display, the same suite
 # under AddressSanitizer and UndefinedBehaviorSanitizer, memcheck on real
-# runs, the drawing fuzzer for a minute, and the benchmarks once as a smoke
-# test. The X11 tests start their
-# own Xvfb and window manager, the Wayland tests and the Wayland start-up
-# benchmark their own headless weston and sway (sway as uid 65534, with
+# runs, the drawing fuzzer for a minute, the page built with emscripten (its
+# layers' tests as wasm32 under node, the page itself in a headless Chromium
+# of its own), and the benchmarks once as a smoke test. The X11 tests and the
+# benchmarks start their own Xvfb and window manager, the Wayland tests and
+# the benchmarks their own headless weston and sway (sway as uid 65534, with
 # nothing of root's to read). Nothing runs on the caller's own display, and
 # a varnholt-demo package installed before is installed after.
 set -euo pipefail
@@ -94,11 +95,18 @@ suite build/sanitize
 echo "== memcheck"
 scripts/memcheck.sh build/release
 
+echo "== the page: the layers' tests as wasm32 under node, the page in headless Chromium"
+emcmake cmake -S . -B build/web -DVARNHOLT_WERROR=ON -DVARNHOLT_X11=OFF -DVARNHOLT_WAYLAND=OFF \
+  -DVARNHOLT_TESTS=ON -DVARNHOLT_NATIVE_PROGRAM="$PWD/build/release/varnholt-demo" >/dev/null
+cmake --build build/web -j"$jobs"
+ctest --test-dir build/web --output-on-failure -j"$jobs" -L '^web$'
+ctest --test-dir build/web -N -L '^web$' | grep -qE '^ +Test +#' ||
+  { echo "test.sh: the page's build has no tests" >&2; exit 1; }
+
 echo "== fuzzing the drawing calls for ${fuzz_seconds} s"
 fuzz/run.sh build/fuzz "$fuzz_seconds"
 
 echo "== benchmarks, once"
-build/release/bench/varnholt-bench --benchmark_min_time=0.01 >/dev/null
-bench/wayland_startup.sh build/release 1 >/dev/null
+bench/run.sh --smoke build/release >/dev/null
 
 echo "test.sh: all passed"

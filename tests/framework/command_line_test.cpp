@@ -1,4 +1,5 @@
 #include "command_line.h"
+#include "query_arguments.h"
 
 #include <gtest/gtest.h>
 
@@ -13,8 +14,8 @@ namespace {
 
 using Args = std::vector<const char*>;
 
-std::variant<afx::Config, afx::Exit> Parse(const Args& args) {
-  return afx::ParseCommandLine(std::span<const char* const>(args.data(), args.size()));
+std::variant<afx::Config, afx::Exit> Parse(const Args& args, afx::Host host = afx::Host::kProcess) {
+  return afx::ParseCommandLine(std::span<const char* const>(args.data(), args.size()), host);
 }
 
 std::string Joined(const Args& args) {
@@ -288,6 +289,64 @@ TEST(CommandLine, VersionPrintsNameAndVersion) {
     EXPECT_EQ(exit.code, 0);
     EXPECT_EQ(exit.out, "varnholt-demo 1.0.0\n");
     EXPECT_EQ(exit.err, "");
+  }
+}
+
+// A page has no file to write and no display to choose; what it can do, it
+// reads as a process does.
+TEST(CommandLine, APageRefusesWhatItCannotDoInOneLine) {
+  const struct {
+    Args args;
+    std::string refused;
+  } kCases[] = {
+      {{"--screenshot", "shot.png"}, "--screenshot"},
+      {{"--screenshot=-"}, "--screenshot"},
+      {{"--backend", "auto"}, "--backend"},
+      {{"--dpi=144", "--backend=offscreen"}, "--backend"},
+      {{"--display", ":0"}, "--display"},
+      {{"--offscreen"}, "--offscreen"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(Joined(c.args));
+    ASSERT_TRUE(std::holds_alternative<afx::Config>(Parse(c.args)));
+    const auto result = Parse(c.args, afx::Host::kPage);
+    ASSERT_TRUE(std::holds_alternative<afx::Exit>(result));
+    const auto& exit = std::get<afx::Exit>(result);
+    EXPECT_EQ(exit.code, 2);
+    EXPECT_EQ(exit.err, "varnholt-demo: option '" + c.refused +
+                            "' is not available in a page\nTry 'varnholt-demo --help'.\n");
+  }
+  const auto page =
+      Parse({"--dpi=144", "--trace", "--size", "10x20", "--show=maximized"}, afx::Host::kPage);
+  ASSERT_TRUE(std::holds_alternative<afx::Config>(page));
+  const auto& config = std::get<afx::Config>(page);
+  EXPECT_EQ(config.display.dpi, 144);
+  EXPECT_TRUE(config.trace);
+  EXPECT_EQ(config.display.size, (display::Size{10, 20}));
+  EXPECT_EQ(config.show, 3);
+}
+
+// The page's address query, as the command line's arguments.
+TEST(QueryArguments, AreTheCommandLinesNamesAndValues) {
+  const struct {
+    std::string query;
+    std::vector<std::string> args;
+  } kCases[] = {
+      {"", {}},
+      {"?", {}},
+      {"?dpi=144&trace", {"--dpi=144", "--trace"}},
+      {"dpi=144", {"--dpi=144"}},
+      {"?trace=", {"--trace="}},
+      {"?&&trace&", {"--trace"}},
+      {"?size=640x480&show=minimized", {"--size=640x480", "--show=minimized"}},
+      {"?screenshot=a%2Fb+c.png", {"--screenshot=a/b c.png"}},
+      {"?a%3Db=c=d", {"--a=b=c=d"}},
+      {"?show=%zz&dpi=%4", {"--show=%zz", "--dpi=%4"}},
+      {"?x=%00%ff%E2%80%A8", {"--x=%00\xff\xe2\x80\xa8"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.query);
+    EXPECT_EQ(afx::QueryArguments(c.query), c.args);
   }
 }
 

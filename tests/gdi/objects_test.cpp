@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -109,7 +110,7 @@ TEST_F(Objects, CallsOnNullStaleAndForeignHandlesFailAndChangeNothing) {
 
   struct Handle {
     const char* what;
-    std::uint64_t value;
+    gdi::HandleValue value;
   };
   const Handle null{"null handle", 0};
   const Handle stale_pen{"deleted pen", gone_pen.value};
@@ -117,9 +118,12 @@ TEST_F(Objects, CallsOnNullStaleAndForeignHandlesFailAndChangeNothing) {
   const Handle stale_dc{"deleted context", gone_dc.value};
   const Handle made_up{"made-up 0xDEADBEEF", 0xDEADBEEF};
   const Handle made_up_too{"made-up 0xFFFFFFFF", 0xFFFFFFFF};
-  // A stock handle whose serial, cut to 32 bits, would name the black pen.
-  const Handle past_stock{"stock serial past the table",
-                          GetStockObject(BLACK_PEN).value + (std::uint64_t{1} << 32)};
+  // A stock handle whose serial, cut to 32 bits on a 64-bit target, would
+  // name the black pen.
+  const Handle past_stock{
+      "stock serial past the table",
+      GetStockObject(BLACK_PEN).value +
+          (gdi::HandleValue{1} << (std::numeric_limits<gdi::HandleValue>::digits - 8))};
   const Handle pen{"pen in use", held.value};
   const Handle brush{"brush", made.value};
   const Handle stock_pen{"stock pen", GetStockObject(WHITE_PEN).value};
@@ -145,55 +149,55 @@ TEST_F(Objects, CallsOnNullStaleAndForeignHandlesFailAndChangeNothing) {
     const char* call;
     std::vector<Handle> handles;
     std::int64_t failed;  // what the call returns when it fails
-    std::function<std::int64_t(std::uint64_t)> call_with;
+    std::function<std::int64_t(gdi::HandleValue)> call_with;
   };
-  const auto as_dc = [](std::uint64_t handle) { return HDC{handle}; };
-  const auto as_brush = [](std::uint64_t handle) { return HBRUSH{HGDIOBJ{handle}}; };
+  const auto as_dc = [](gdi::HandleValue handle) { return HDC{handle}; };
+  const auto as_brush = [](gdi::HandleValue handle) { return HBRUSH{HGDIOBJ{handle}}; };
   const Row rows[] = {
       {"SelectObject's context", not_a_context, 0,
-       [&](std::uint64_t h) {
+       [&](gdi::HandleValue h) {
          return static_cast<std::int64_t>(SelectObject(as_dc(h), white_pen).value);
        }},
       {"SelectObject's object", not_an_object, 0,
-       [&](std::uint64_t h) {
+       [&](gdi::HandleValue h) {
          return static_cast<std::int64_t>(SelectObject(dc_, HGDIOBJ{h}).value);
        }},
       {"DeleteObject", not_an_object, FALSE,
-       [&](std::uint64_t h) { return DeleteObject(HGDIOBJ{h}); }},
+       [&](gdi::HandleValue h) { return DeleteObject(HGDIOBJ{h}); }},
       {"GetObjectType(HGDIOBJ)", no_object, 0,
-       [&](std::uint64_t h) { return GetObjectType(HGDIOBJ{h}); }},
+       [&](gdi::HandleValue h) { return GetObjectType(HGDIOBJ{h}); }},
       {"GetObjectType(HDC)", not_a_context, 0,
-       [&](std::uint64_t h) { return GetObjectType(as_dc(h)); }},
-      {"DeleteDC", not_a_context, FALSE, [&](std::uint64_t h) { return DeleteDC(as_dc(h)); }},
+       [&](gdi::HandleValue h) { return GetObjectType(as_dc(h)); }},
+      {"DeleteDC", not_a_context, FALSE, [&](gdi::HandleValue h) { return DeleteDC(as_dc(h)); }},
       {"SetMapMode", not_a_context, 0,
-       [&](std::uint64_t h) { return SetMapMode(as_dc(h), MM_LOENGLISH); }},
-      {"GetMapMode", not_a_context, 0, [&](std::uint64_t h) { return GetMapMode(as_dc(h)); }},
+       [&](gdi::HandleValue h) { return SetMapMode(as_dc(h), MM_LOENGLISH); }},
+      {"GetMapMode", not_a_context, 0, [&](gdi::HandleValue h) { return GetMapMode(as_dc(h)); }},
       {"SetWindowExtEx", not_a_context, FALSE,
-       [&](std::uint64_t h) { return SetWindowExtEx(as_dc(h), 2, 3, &size); }},
+       [&](gdi::HandleValue h) { return SetWindowExtEx(as_dc(h), 2, 3, &size); }},
       {"SetViewportExtEx", not_a_context, FALSE,
-       [&](std::uint64_t h) { return SetViewportExtEx(as_dc(h), 2, 3, &size); }},
+       [&](gdi::HandleValue h) { return SetViewportExtEx(as_dc(h), 2, 3, &size); }},
       {"SetWindowOrgEx", not_a_context, FALSE,
-       [&](std::uint64_t h) { return SetWindowOrgEx(as_dc(h), 5, 6, &point); }},
+       [&](gdi::HandleValue h) { return SetWindowOrgEx(as_dc(h), 5, 6, &point); }},
       {"SetViewportOrgEx", not_a_context, FALSE,
-       [&](std::uint64_t h) { return SetViewportOrgEx(as_dc(h), 5, 6, &point); }},
+       [&](gdi::HandleValue h) { return SetViewportOrgEx(as_dc(h), 5, 6, &point); }},
       {"GetWindowExtEx", not_a_context, FALSE,
-       [&](std::uint64_t h) { return GetWindowExtEx(as_dc(h), &size); }},
+       [&](gdi::HandleValue h) { return GetWindowExtEx(as_dc(h), &size); }},
       {"GetViewportExtEx", not_a_context, FALSE,
-       [&](std::uint64_t h) { return GetViewportExtEx(as_dc(h), &size); }},
+       [&](gdi::HandleValue h) { return GetViewportExtEx(as_dc(h), &size); }},
       {"LPtoDP", not_a_context, FALSE,
-       [&](std::uint64_t h) { return LPtoDP(as_dc(h), &point, 1); }},
+       [&](gdi::HandleValue h) { return LPtoDP(as_dc(h), &point, 1); }},
       {"GetDeviceCaps", not_a_context, 0,
-       [&](std::uint64_t h) { return GetDeviceCaps(as_dc(h), LOGPIXELSX); }},
+       [&](gdi::HandleValue h) { return GetDeviceCaps(as_dc(h), LOGPIXELSX); }},
       {"SetBkMode", not_a_context, 0,
-       [&](std::uint64_t h) { return SetBkMode(as_dc(h), TRANSPARENT); }},
+       [&](gdi::HandleValue h) { return SetBkMode(as_dc(h), TRANSPARENT); }},
       {"SetBkColor", not_a_context, CLR_INVALID,
-       [&](std::uint64_t h) { return SetBkColor(as_dc(h), RGB(1, 2, 3)); }},
+       [&](gdi::HandleValue h) { return SetBkColor(as_dc(h), RGB(1, 2, 3)); }},
       {"Rectangle", not_a_context, FALSE,
-       [&](std::uint64_t h) { return Rectangle(as_dc(h), 0, 0, 4, 4); }},
+       [&](gdi::HandleValue h) { return Rectangle(as_dc(h), 0, 0, 4, 4); }},
       {"FillRect's context", not_a_context, 0,
-       [&](std::uint64_t h) { return FillRect(as_dc(h), &all, white_brush); }},
+       [&](gdi::HandleValue h) { return FillRect(as_dc(h), &all, white_brush); }},
       {"FillRect's brush", not_a_brush, 0,
-       [&](std::uint64_t h) { return FillRect(dc_, &all, as_brush(h)); }},
+       [&](gdi::HandleValue h) { return FillRect(dc_, &all, as_brush(h)); }},
   };
   for (const Row& row : rows) {
     for (const Handle& handle : row.handles) {
@@ -230,12 +234,12 @@ TEST_F(Objects, CreatePenRefusesUnknownStyles) {
 
 TEST_F(Objects, PaintingInALoopLeavesTheCountAndNeverReusesAHandle) {
   const std::size_t live = gdi::LiveObjectCount();
-  std::set<std::uint64_t> seen;
+  std::set<gdi::HandleValue> seen;
   for (int i = 0; i < 200; ++i) {
     const HPEN pen = CreatePen(PS_DASH, 1, RGB(0, 0, 255));
     const HBRUSH brush = CreateSolidBrush(RGB(0, 255, 0));
     const HDC dc = gdi::CreateSurfaceDC(display::Surface{}, RECT{}, 96);
-    for (const std::uint64_t value : {pen.value, brush.value, dc.value}) {
+    for (const gdi::HandleValue value : {pen.value, brush.value, dc.value}) {
       EXPECT_TRUE(seen.insert(value).second) << value;
     }
     SelectObject(dc, pen);

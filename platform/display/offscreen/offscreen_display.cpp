@@ -70,18 +70,21 @@ class OffscreenDisplay final : public Display {
   // The sink may destroy or make windows, so the list is searched afresh
   // after every event.
   OffscreenWindow* NextResized() {
-    const auto found = std::ranges::find_if(live_, &OffscreenWindow::TakeResize);
+    const auto found = std::find_if(live_.begin(), live_.end(),
+                                    [](OffscreenWindow* window) { return window->TakeResize(); });
     return found == live_.end() ? nullptr : *found;
   }
 
   OffscreenWindow* NextShown() {
-    const auto found = std::ranges::find_if(live_, &OffscreenWindow::TakeShown);
+    const auto found = std::find_if(live_.begin(), live_.end(),
+                                    [](OffscreenWindow* window) { return window->TakeShown(); });
     return found == live_.end() ? nullptr : *found;
   }
 
   OffscreenWindow* NextExposed() {
-    const auto found = std::ranges::find_if(
-        live_, [](OffscreenWindow* window) { return !window->PendingExposure().Empty(); });
+    const auto found = std::find_if(live_.begin(), live_.end(), [](OffscreenWindow* window) {
+      return !window->PendingExposure().Empty();
+    });
     return found == live_.end() ? nullptr : *found;
   }
 

@@ -14,5 +14,7 @@ std::unique_ptr<Display> OpenWayland(const Options& options);
 // Whether the environment names a compositor, or its default socket is
 // there: only then is Wayland tried first.
 bool WaylandOffered();
+// The page's canvas, in a build for the browser.
+std::unique_ptr<Display> OpenWeb(const Options& options);
 
 }  // namespace display

@@ -8,11 +8,13 @@
 #include "base/printable.h"
 #include "no_display.h"
 
+// Each back end is compiled in only where the build has it (CMake's
+// VARNHOLT_HAS_*); a build for a page has the web one and the offscreen one.
 namespace display {
 namespace {
 
-constexpr bool kHasX11 = VARNHOLT_HAS_X11;
-constexpr bool kHasWayland = VARNHOLT_HAS_WAYLAND;
+[[maybe_unused]] constexpr bool kHasX11 = VARNHOLT_HAS_X11;
+[[maybe_unused]] constexpr bool kHasWayland = VARNHOLT_HAS_WAYLAND;
 
 // A display this build was made without is a failure of the run, as one
 // that cannot be opened is.
@@ -36,6 +38,15 @@ std::unique_ptr<Display> Wayland([[maybe_unused]] const Options& options) {
 #endif
 }
 
+#if VARNHOLT_HAS_WEB
+
+// A page has its canvas and nothing else.
+std::unique_ptr<Display> OpenAuto(const Options& options) {
+  return OpenWeb(options);
+}
+
+#else
+
 bool Offered() {
 #if VARNHOLT_HAS_WAYLAND
   return WaylandOffered();
@@ -56,7 +67,7 @@ std::string XDisplayName(const Options& options) {
 // one that fails too, the X display's. One that opens is used, and the
 // user told why, without the hint for a run with no display at all. A
 // build with one display tries that one.
-std::unique_ptr<Display> OpenEither(const Options& options) {
+std::unique_ptr<Display> OpenAuto(const Options& options) {
   if (!kHasX11 && !kHasWayland) throw NotBuilt("");
   if (!kHasX11) return Wayland(options);
   if (!Offered()) return X11(options);
@@ -74,6 +85,8 @@ std::unique_ptr<Display> OpenEither(const Options& options) {
   return x;
 }
 
+#endif
+
 }  // namespace
 
 std::unique_ptr<Display> Open(const Options& options) {
@@ -87,7 +100,7 @@ std::unique_ptr<Display> Open(const Options& options) {
     case Backend::kAuto:
       break;
   }
-  return OpenEither(options);
+  return OpenAuto(options);
 }
 
 }  // namespace display

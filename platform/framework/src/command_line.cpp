@@ -107,6 +107,7 @@ struct Option {
   bool (*apply)(std::string_view value, Config& config) = nullptr;
   Action action = Action::kSet;
   char letter = 0;  // its one-letter form, as "-h"; 0: none
+  bool inPage = true;
 };
 
 std::string Range(long long low, long long high) {
@@ -125,12 +126,13 @@ const std::array<Option, 11>& Options() {
        "client size in pixels, each " + Range(1, display::kLargestClient) + " (Wayland: logical)",
        "WxH, each from " + Range(1, display::kLargestClient), Size},
       {"backend", "NAME", "wayland, x11, offscreen or auto (the default)",
-       "auto, wayland, x11 or offscreen", Backend},
+       "auto, wayland, x11 or offscreen", Backend, Action::kSet, 0, false},
       {"display", "NAME", "the X display (default: $DISPLAY)", "a non-empty display name",
-       DisplayName},
-      {"offscreen", "", "as --backend offscreen: the run ends after start-up", "", Offscreen},
+       DisplayName, Action::kSet, 0, false},
+      {"offscreen", "", "as --backend offscreen: the run ends after start-up", "", Offscreen,
+       Action::kSet, 0, false},
       {"screenshot", "FILE", "save the client area as shown, as PNG; - is standard output",
-       "a non-empty file name", Screenshot},
+       "a non-empty file name", Screenshot, Action::kSet, 0, false},
       {"trace", "", "print each platform call on standard error", "", Trace},
       {"gdi-quota", "N",
        "object quota, " + Range(0, kLargestQuota) +
@@ -189,7 +191,7 @@ std::string Usage() {
 // A value is the rest of the argument after '=', or else the next argument
 // whatever it looks like, so `--screenshot -` has the value "-". "--" ends
 // the options; as there are no operands, nothing may follow it.
-std::variant<Config, Exit> ParseCommandLine(std::span<const char* const> args) {
+std::variant<Config, Exit> ParseCommandLine(std::span<const char* const> args, Host host) {
   Config config;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view arg = args[i];
@@ -211,6 +213,9 @@ std::variant<Config, Exit> ParseCommandLine(std::span<const char* const> args) {
       if (equals != arg.npos) value = arg.substr(equals + 1);
     }
     std::string shown_name = "--" + std::string(option->name);
+    if (host == Host::kPage && !option->inPage) {
+      return Fail("option '" + shown_name + "' is not available in a page");
+    }
     if (option->value.empty() && value) return Fail("option '" + shown_name + "' takes no value");
     if (!option->value.empty() && !value) {
       if (i + 1 == args.size()) return Fail("option '" + shown_name + "' needs a value");

@@ -27,7 +27,12 @@ struct Exit {
   std::string err;
 };
 
+// Where the run is: a page has neither a file to write nor a display to
+// choose.
+enum class Host { kProcess, kPage };
+
 // `args` is argv without the program name.
-std::variant<Config, Exit> ParseCommandLine(std::span<const char* const> args);
+std::variant<Config, Exit> ParseCommandLine(std::span<const char* const> args,
+                                            Host host = Host::kProcess);
 
 }  // namespace afx

@@ -28,10 +28,22 @@ int CWinApp::Run() {
   for (;;) {
     const BOOL got = ::GetMessage(&m_msgCur, {}, 0, 0);
     if (got == 0 || got == -1) break;
-    ::TranslateMessage(&m_msgCur);
-    ::DispatchMessage(&m_msgCur);
+    Handle();
   }
   return ExitInstance();
+}
+
+BOOL CWinApp::PumpWaitingMessages() {
+  while (::PeekMessage(&m_msgCur, {}, 0, 0, PM_REMOVE)) {
+    if (m_msgCur.message == WM_QUIT) return FALSE;
+    Handle();
+  }
+  return TRUE;
+}
+
+void CWinApp::Handle() {
+  ::TranslateMessage(&m_msgCur);
+  ::DispatchMessage(&m_msgCur);
 }
 
 int CWinApp::ExitInstance() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "gdi/types.h"
 
@@ -9,25 +10,25 @@
 // serials only grow, no handle comes back once it is gone.
 namespace gdi {
 
-enum class HandleKind : std::uint64_t { kNone = 0, kPen = 1, kBrush = 2, kDc = 3, kStock = 15 };
+enum class HandleKind : HandleValue { kNone = 0, kPen = 1, kBrush = 2, kDc = 3, kStock = 15 };
 
-inline constexpr int kKindShift = 60;
-inline constexpr std::uint64_t kSerialMask = (std::uint64_t{1} << kKindShift) - 1;
-inline constexpr std::uint64_t kLastSerial = kSerialMask;
+inline constexpr int kKindShift = std::numeric_limits<HandleValue>::digits - 4;
+inline constexpr HandleValue kSerialMask = (HandleValue{1} << kKindShift) - 1;
+inline constexpr HandleValue kLastSerial = kSerialMask;
 
-constexpr std::uint64_t MakeHandle(HandleKind kind, std::uint64_t serial) {
-  return static_cast<std::uint64_t>(kind) << kKindShift | (serial & kSerialMask);
+constexpr HandleValue MakeHandle(HandleKind kind, HandleValue serial) {
+  return static_cast<HandleValue>(kind) << kKindShift | (serial & kSerialMask);
 }
-constexpr HandleKind KindOf(std::uint64_t handle) {
+constexpr HandleKind KindOf(HandleValue handle) {
   return static_cast<HandleKind>(handle >> kKindShift);
 }
-constexpr std::uint64_t SerialOf(std::uint64_t handle) {
+constexpr HandleValue SerialOf(HandleValue handle) {
   return handle & kSerialMask;
 }
 
 // A stock object's serial is its GetStockObject id.
 constexpr HGDIOBJ StockHandle(int id) {
-  return HGDIOBJ{MakeHandle(HandleKind::kStock, static_cast<std::uint64_t>(id))};
+  return HGDIOBJ{MakeHandle(HandleKind::kStock, static_cast<HandleValue>(id))};
 }
 
 }  // namespace gdi

@@ -23,7 +23,7 @@ std::string NameOrNumber(const std::array<const char*, N>& names, int first, int
   return names[static_cast<std::size_t>(index)];
 }
 
-std::string HandleName(std::uint64_t handle) {
+std::string HandleName(HandleValue handle) {
   if (handle == 0) return "NULL";
   const std::string serial = std::to_string(SerialOf(handle));
   switch (KindOf(handle)) {

@@ -22,10 +22,10 @@ HDC ObjectTable::Add(const DeviceContext& dc) {
   return HDC{*handle};
 }
 
-std::optional<std::uint64_t> ObjectTable::Insert(HandleKind kind, Entry entry) {
-  std::uint64_t& issued = issued_[static_cast<std::size_t>(kind)];
+std::optional<HandleValue> ObjectTable::Insert(HandleKind kind, Entry entry) {
+  HandleValue& issued = issued_[static_cast<std::size_t>(kind)];
   if (live_.size() >= quota_ || issued == kLastSerial) return std::nullopt;
-  const std::uint64_t handle = MakeHandle(kind, ++issued);
+  const HandleValue handle = MakeHandle(kind, ++issued);
   live_.emplace(handle, std::move(entry));
   return handle;
 }

@@ -53,11 +53,11 @@ class ObjectTable {
 
   template <class Object>
   const Object* Find(HGDIOBJ object) const;
-  std::optional<std::uint64_t> Insert(HandleKind kind, Entry entry);
+  std::optional<HandleValue> Insert(HandleKind kind, Entry entry);
   void AdjustHolders(HGDIOBJ object, int change);
 
-  std::unordered_map<std::uint64_t, Entry> live_;
-  std::array<std::uint64_t, 4> issued_{};  // serials handed out, by kind
+  std::unordered_map<HandleValue, Entry> live_;
+  std::array<HandleValue, 4> issued_{};  // serials handed out, by kind
   std::size_t quota_;
 };
 

@@ -24,10 +24,10 @@ const std::array<StockObject, 9> kStock = {{
 }  // namespace
 
 const StockObject* FindStock(int id) {
-  return id < 0 ? nullptr : StockOfSerial(static_cast<std::uint64_t>(id));
+  return id < 0 ? nullptr : StockOfSerial(static_cast<HandleValue>(id));
 }
 
-const StockObject* StockOfSerial(std::uint64_t serial) {
+const StockObject* StockOfSerial(HandleValue serial) {
   if (serial >= kStock.size()) return nullptr;
   return &kStock[static_cast<std::size_t>(serial)];
 }

@@ -16,6 +16,6 @@ struct StockObject {
 // Null when `id` names no stock object.
 const StockObject* FindStock(int id);
 // The same for a handle's serial, which is wider than an id.
-const StockObject* StockOfSerial(std::uint64_t serial);
+const StockObject* StockOfSerial(HandleValue serial);
 
 }  // namespace gdi

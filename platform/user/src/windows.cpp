@@ -190,7 +190,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
       if (!window || !window->cls.background) return 0;
       RECT area{};
       GetClientRect(hwnd, &area);
-      const HDC dc{static_cast<std::uint64_t>(wParam)};
+      const HDC dc{static_cast<gdi::HandleValue>(wParam)};
       return FillRect(dc, &area, window->cls.background) ? 1 : 0;
     }
     default:

@@ -17,12 +17,19 @@ class CWinApp {
   virtual BOOL InitInstance();
   virtual int Run();
   virtual int ExitInstance();
+  // Handles every message waiting, without waiting for more: a run that
+  // cannot wait (a page) calls it after each of its events, instead of Run.
+  // FALSE once the quit message came.
+  BOOL PumpWaitingMessages();
 
   CWnd* m_pMainWnd = nullptr;
   int m_nCmdShow = SW_SHOWDEFAULT;
 
  protected:
   MSG m_msgCur;
+
+ private:
+  void Handle();
 };
 
 CWinApp* AfxGetApp();

@@ -46,18 +46,27 @@ struct RECT {
   friend bool operator==(const RECT&, const RECT&) = default;
 };
 
+namespace gdi {
+
+// A handle's number: as wide as a pointer, as a message's parameters are, so
+// that a handle passes through one on every target. On a 64-bit target a run
+// never uses them up.
+using HandleValue = std::uintptr_t;
+
+}  // namespace gdi
+
 // Typed handles. A handle is an opaque number that the handle table hands
-// out once per run; 0 is NULL. 64 bits, so that a run never uses them up. Pens and brushes convert
-// to the generic object handle; the way back is explicit.
+// out once per run; 0 is NULL. Pens and brushes convert to the generic
+// object handle; the way back is explicit.
 struct HGDIOBJ {
-  std::uint64_t value = 0;
+  gdi::HandleValue value = 0;
   explicit operator bool() const { return value != 0; }
   friend bool operator==(HGDIOBJ, HGDIOBJ) = default;
 };
 
 template <class Tag>
 struct GdiHandle {
-  std::uint64_t value = 0;
+  gdi::HandleValue value = 0;
 
   constexpr GdiHandle() = default;
   constexpr explicit GdiHandle(HGDIOBJ object) : value(object.value) {}
@@ -70,7 +79,7 @@ using HPEN = GdiHandle<struct PenTag>;
 using HBRUSH = GdiHandle<struct BrushTag>;
 
 struct HDC {
-  std::uint64_t value = 0;
+  gdi::HandleValue value = 0;
   explicit operator bool() const { return value != 0; }
   friend bool operator==(HDC, HDC) = default;
 };
