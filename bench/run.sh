@@ -4,7 +4,8 @@
 # frames on a 3840x2160 Xvfb without a window manager, so that a window
 # lies wholly on the screen; Wayland frames under a headless weston with a
 # 3840x2160 output), the start-up on X11 (Xvfb with openbox), sway and
-# weston, a storm of resizes under openbox, and the instruction counts. Each
+# weston, a storm of resizes under openbox, what a storm of sizes costs
+# under openbox and sway, and the instruction counts. Each
 # part prints its figures and its ratios against their targets; the
 # benchmarks' JSON goes to BUILD_DIR/bench/benchmarks.json.
 #
@@ -25,6 +26,7 @@ build=$(cd "${1:-$here/../build}" && pwd)
 repetitions=${2:-10}
 rounds=${3:-30}
 resizes=500
+storms=10
 # shellcheck source-path=SCRIPTDIR/.. source=scripts/lib/x_session.sh
 source "$here/../scripts/lib/x_session.sh"
 # shellcheck source-path=SCRIPTDIR/.. source=scripts/lib/wayland_session.sh
@@ -47,6 +49,7 @@ if [[ $smoke == yes ]]; then
   env -u DISPLAY -u WAYLAND_DISPLAY "$bench" --benchmark_min_time=0.01
   rounds=1
   resizes=50
+  storms=1
 else
   x_start --screen 3840x2160x24 --log "$work/x.log"
   wl_start --compositor weston --size 3840x2160 --no-panel --log "$work/weston.log"
@@ -63,10 +66,12 @@ fi
 x_start --screen 1280x1024x24 --openbox --log "$work/x-startup.log"
 "$bench" --startup x11 --rounds "$rounds"
 "$bench" --resize-storm --resizes "$resizes"
+"$bench" --storm-cost x11 --rounds "$storms"
 x_stop
 unset DISPLAY
 wl_start --compositor sway --size 1024x768 --log "$work/sway.log"
 "$bench" --startup sway --rounds "$rounds"
+"$bench" --storm-cost sway --rounds "$storms"
 wl_stop
 unset WAYLAND_DISPLAY SWAYSOCK
 wl_start --compositor weston --size 1024x768 --no-panel --log "$work/weston-startup.log"

@@ -107,6 +107,39 @@ constexpr Row kOnce[] = {
     {"resize storm: ms to the right picture after the last resize", "storm/right_ms", "", 100},
     {"resize storm: paints / changes of size", "storm/paints", "storm/sizes", 1.0},
     {"resize storm: paints at the size of the paint before", "storm/repeats", "", 0},
+    // The cost of a storm of 200 sizes: on X11 against xlogo, on sway
+    // against the 391 ms the program took while it made a buffer a size
+    // (at most 0.6 of it); and memory at the last size against a fresh
+    // start at that size.
+    {"x11 storm: program CPU, demo / xlogo", "stormcost/x11/demo/cpu", "stormcost/x11/xlogo/cpu",
+     1.0},
+    {"x11 storm: program CPU, demo / floor",
+     "stormcost/x11/demo/cpu",
+     "stormcost/x11/floor/cpu",
+     {}},
+    {"x11 storm: server CPU, demo / xlogo",
+     "stormcost/x11/demo/server",
+     "stormcost/x11/xlogo/server",
+     {}},
+    {"x11 storm: first resize to last damage, demo / xlogo",
+     "stormcost/x11/demo/painted",
+     "stormcost/x11/xlogo/painted",
+     {}},
+    {"x11 storm: segments made", "stormcost/x11/demo/allocations", "", {}},
+    {"x11 storm: memory after / fresh start at that size", "stormcost/x11/demo/rss_after",
+     "stormcost/x11/demo/rss_fresh", 1.02},
+    {"sway storm: program CPU, ms", "stormcost/sway/demo/cpu", "", 235},
+    {"sway storm: program CPU, demo / floor",
+     "stormcost/sway/demo/cpu",
+     "stormcost/sway/floor/cpu",
+     {}},
+    {"sway storm: compositor CPU, demo / floor",
+     "stormcost/sway/demo/server",
+     "stormcost/sway/floor/server",
+     {}},
+    {"sway storm: memory files made", "stormcost/sway/demo/allocations", "", {}},
+    {"sway storm: memory after / fresh start at that size", "stormcost/sway/demo/rss_after",
+     "stormcost/sway/demo/rss_fresh", 1.02},
 };
 
 using Names = std::vector<std::pair<std::string, std::string>>;

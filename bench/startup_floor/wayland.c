@@ -3,6 +3,9 @@
    buffer white at the size it is given (else three quarters of the size the
    compositor bounds it to, else of the output's logical size), commits it,
    waits for a roundtrip, and stays until it is closed or the compositor goes.
+   The floor of a resize too: at each new size the compositor configures it
+   commits a buffer of that size from one white pool of the output's size,
+   prepared at the first resize.
 
      varnholt-wayland-floor [WxH] */
 #define _GNU_SOURCE
@@ -176,6 +179,28 @@ static struct wl_buffer* white_buffer(struct wl_shm* shm, int32_t width, int32_t
   return buffer;
 }
 
+/* A white pool of `width` x `height` pixels, for buffers of any size
+   within it. */
+static struct wl_shm_pool* white_pool(struct wl_shm* shm, int32_t width, int32_t height) {
+  const size_t size = (size_t)width * 4 * (size_t)height;
+  const int fd = memfd_create("varnholt-wayland-floor", MFD_CLOEXEC);
+  if (fd < 0) return NULL;
+  if (ftruncate(fd, (off_t)size) != 0) {
+    close(fd);
+    return NULL;
+  }
+  void* pixels = mmap(NULL, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (pixels == MAP_FAILED) {
+    close(fd);
+    return NULL;
+  }
+  memset(pixels, 0xFF, size);
+  munmap(pixels, size);
+  struct wl_shm_pool* pool = wl_shm_create_pool(shm, fd, (int32_t)size);
+  close(fd);
+  return pool;
+}
+
 static int parse_size(const char* text, int32_t* width, int32_t* height) {
   char rest;
   return sscanf(text, "%dx%d%c", width, height, &rest) == 2 && *width >= 1 && *width <= 16384 &&
@@ -226,8 +251,33 @@ int main(int argc, char** argv) {
   wl_surface_commit(surface);
   if (wl_display_roundtrip(display) < 0) return fail("the compositor went away");
 
+  struct wl_shm_pool* pool = NULL;
+  int32_t pool_width = 0, pool_height = 0; /* buffer pixels */
   while (!floor.closed) {
     if (wl_display_dispatch(display) < 0) return fail("the compositor went away");
+    const int32_t nw = floor.configured_width, nh = floor.configured_height;
+    if (nw <= 0 || nh <= 0 || (nw == w && nh == h)) continue;
+    if (pool == NULL) {
+      pool_width = floor.output_width > nw * scale ? floor.output_width : nw * scale;
+      pool_height = floor.output_height > nh * scale ? floor.output_height : nh * scale;
+      pool = white_pool(floor.shm, pool_width, pool_height);
+      if (pool == NULL) return fail("cannot make a buffer");
+    }
+    w = nw;
+    h = nh;
+    const int32_t bw = w * scale < pool_width ? w * scale : pool_width;
+    const int32_t bh = h * scale < pool_height ? h * scale : pool_height;
+    struct wl_buffer* sized =
+        wl_shm_pool_create_buffer(pool, 0, bw, bh, bw * 4, WL_SHM_FORMAT_XRGB8888);
+    wl_surface_attach(surface, sized, 0, 0);
+    if (floor.compositor_version >= 4) {
+      wl_surface_damage_buffer(surface, 0, 0, bw, bh);
+    } else {
+      wl_surface_damage(surface, 0, 0, w, h);
+    }
+    wl_surface_commit(surface);
+    wl_buffer_destroy(buffer);
+    buffer = sized;
   }
   return 0;
 }

@@ -1,6 +1,8 @@
 /* The floor for start-up: the least an X client does to put a 768x576
    picture on the screen. It maps a window, puts one white image into it on
-   the first Expose, and waits until it is killed or its connection ends. */
+   the first Expose, and waits until it is killed or its connection ends.
+   The floor of a resize too: at each new size it puts one white image of
+   the screen's size, prepared at the first resize, over the window. */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <stdio.h>
@@ -18,7 +20,7 @@ int main(void) {
   const int screen = DefaultScreen(display);
   const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, kWidth,
                                             kHeight, 0, 0, WhitePixel(display, screen));
-  XSelectInput(display, window, ExposureMask);
+  XSelectInput(display, window, ExposureMask | StructureNotifyMask);
   XMapWindow(display, window);
 
   char* pixels = malloc((size_t)kWidth * kHeight * 4);
@@ -28,6 +30,8 @@ int main(void) {
       XCreateImage(display, DefaultVisual(display, screen), (unsigned)DefaultDepth(display, screen),
                    ZPixmap, 0, pixels, kWidth, kHeight, 32, 0);
   int shown = 0;
+  int width = kWidth, height = kHeight;
+  XImage* screenful = NULL;
   for (;;) {
     XEvent event;
     XNextEvent(display, &event);
@@ -35,6 +39,23 @@ int main(void) {
       XPutImage(display, window, DefaultGC(display, screen), image, 0, 0, 0, 0, kWidth, kHeight);
       XSync(display, False);
       shown = 1;
+    } else if (event.type == ConfigureNotify && !event.xconfigure.send_event &&
+               (event.xconfigure.width != width || event.xconfigure.height != height)) {
+      width = event.xconfigure.width;
+      height = event.xconfigure.height;
+      if (screenful == NULL) {
+        const int w = DisplayWidth(display, screen), h = DisplayHeight(display, screen);
+        char* white = malloc((size_t)w * h * 4);
+        if (white == NULL) return 1;
+        memset(white, 0xFF, (size_t)w * h * 4);
+        screenful = XCreateImage(display, DefaultVisual(display, screen),
+                                 (unsigned)DefaultDepth(display, screen), ZPixmap, 0, white,
+                                 (unsigned)w, (unsigned)h, 32, 0);
+      }
+      const unsigned w = (unsigned)(width < screenful->width ? width : screenful->width);
+      const unsigned h = (unsigned)(height < screenful->height ? height : screenful->height);
+      XPutImage(display, window, DefaultGC(display, screen), screenful, 0, 0, 0, 0, w, h);
+      XSync(display, False);
     }
   }
 }
