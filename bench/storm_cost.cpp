@@ -152,12 +152,15 @@ class X11Storm {
     }
     const std::string name = std::getenv("DISPLAY");
     servers_ = ProcessesOf({"openbox"}, "DISPLAY=" + name);
-    // The server's pid is in its lock file, /tmp/.X<number>-lock.
-    const std::string number = name.substr(name.find(':') + 1, name.find('.') - name.find(':') - 1);
-    std::istringstream lock(Text("/tmp/.X" + number + "-lock"));
-    pid_t server = 0;
-    if (!(lock >> server)) throw std::runtime_error("no lock file names the X server's process");
-    servers_.push_back(server);
+    // The server is the process at the other end of the connection.
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    if (getsockopt(ConnectionNumber(display_.get()), SOL_SOCKET, SO_PEERCRED, &peer, &length) !=
+            0 ||
+        peer.pid <= 0) {
+      throw std::runtime_error("the X server's process is not known: no local connection");
+    }
+    servers_.push_back(peer.pid);
   }
 
   // Starts `argv`, storms its first window, and measures.
