@@ -15,15 +15,30 @@ bool XlibDisplay::Dispatch(EventSink& sink, bool wait) {
   for (;;) {
     if (wait && XPending(display) == 0) Wait();
     Batch batch;
-    while (!connection.Lost() && XPending(display) > 0) {
-      XEvent event;
-      XNextEvent(display, &event);
-      Translate(event, sink, batch);
+    Read(sink, batch);
+    // A window manager may size the window before its frame, whose growth
+    // then exposes what the window gained: one round trip brings what the
+    // server has made of its requests so far into the batch, so that the
+    // size and what it exposes are one paint, not two.
+    if (!batch.resizes.empty() && !connection.Lost()) {
+      XSync(display, False);
+      Read(sink, batch);
     }
     connection.ThrowIfLost();
     ApplyResizes(batch, sink);
     ReportMapped(batch, sink);
     if (!wait || batch.delivered > 0) return batch.delivered > 0;
+  }
+}
+
+// Every event waiting, read and translated.
+void XlibDisplay::Read(EventSink& sink, Batch& batch) {
+  Connection& connection = client_->connection;
+  ::Display* display = connection.Get();
+  while (!connection.Lost() && XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    Translate(event, sink, batch);
   }
 }
 

@@ -36,6 +36,7 @@ class XlibDisplay final : public Display {
 
   XlibWindow* Find(::Window id) const;
   void Wait();
+  void Read(EventSink& sink, Batch& batch);
   void Translate(const XEvent& event, EventSink& sink, Batch& batch);
   void OnClientMessage(const XClientMessageEvent& message, XlibWindow& window, EventSink& sink,
                        Batch& batch);
