@@ -192,7 +192,7 @@ TEST_F(WaylandProgram, EndsWith0WhenSwayClosesTheWindow) {
 TEST_F(WaylandProgram, ShowsTheBackgroundWhenEveryPaintFails) {
   Compositor sway({.kind = Kind::kSway});
   const std::string shot = folder_ / "shot.png";
-  Child program = Start(sway, {"--gdi-quota", "0", "--screenshot", shot});
+  Child program = Start(sway, {"--object-quota", "0", "--screenshot", shot});
   const std::optional<SwayWindow> window = Window(sway);
   ASSERT_TRUE(window);
   ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(shot); }));

@@ -228,7 +228,7 @@ TEST_F(X11Program, APaintThatFailsLeavesTheBackgroundAsTheScreenshot) {
     const std::string shot = folder_ / ("failed-" + std::to_string(++n) + ".png");
     std::vector<std::string> args = c.args;
     args.insert(args.end(),
-                {"--trace", "--gdi-quota", "0", "--size", "320x240", "--screenshot", shot});
+                {"--trace", "--object-quota", "0", "--size", "320x240", "--screenshot", shot});
     Child program = Start(server, args);
     if (c.onX) {
       const std::string id = WindowId(server, "Varnholt demo");
