@@ -10,7 +10,8 @@ build=(cmake g++ make pkg-config libx11-dev libxext-dev libxdamage-dev libpng-de
        libgtest-dev libbenchmark-dev libcairo2-dev)
 test=(clang libclang-rt-14-dev clang-format shellcheck valgrind procps
       xvfb openbox xdotool wmctrl x11-utils x11-xserver-utils x11-apps imagemagick
-      weston sway grim jq util-linux libdecor-0-0 libdecor-0-plugin-1-cairo python3
+      weston sway kwin-wayland gnome-shell phoc cage grim jq util-linux dbus-daemon libglib2.0-bin
+      python3-gi libdecor-0-0 libdecor-0-plugin-1-cairo python3
       dpkg-dev file lintian man-db desktop-file-utils appstream)
 
 wanted=("${build[@]}")
