@@ -126,7 +126,7 @@ def gnome_eval(bus, script):
 
 def gnome_windows(bus, app_id):
     # The buffer's rectangle is the surface's, the client area alone, in
-    # the stage's pixels: device pixels, at an integer scale.
+    # the stage's pixels, which at an integer scale are device pixels.
     script = """global.get_window_actors().map(a => a.meta_window)
       .filter(w => w.get_wm_class() == %s).map(w => {
         const r = w.get_buffer_rect();

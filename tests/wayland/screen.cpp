@@ -124,16 +124,14 @@ std::optional<SwayWindow> SwayWindowOf(const Compositor& compositor, const std::
   return window;
 }
 
-// KWin gives its windows' places in logical pixels, which at a fractional
-// scale should fall on device pixels; GNOME Shell gives them in its
-// stage's pixels, device pixels at its integer scales.
+// Both give their windows' places in logical pixels, which should fall on
+// device pixels.
 std::vector<DesktopWindow> DesktopWindowsOf(const Compositor& compositor,
                                             const std::string& appId) {
   const CommandResult listed = compositor.Run(DesktopBus(compositor, "windows " + appId));
   std::vector<DesktopWindow> windows;
   if (listed.status != 0) return windows;
   const int scale120 = Scale120Of(compositor.Config());
-  const bool logical = compositor.Config().kind == Kind::kKwin;
   std::istringstream lines(listed.out);
   std::string line;
   while (std::getline(lines, line)) {
@@ -143,15 +141,13 @@ std::vector<DesktopWindow> DesktopWindowsOf(const Compositor& compositor,
     DesktopWindow window;
     if (!(fields >> x >> y >> width >> height >> maximised >> minimised)) continue;
     std::getline(fields >> std::ws, window.title);
-    const double toDevice = logical ? 1.0 : 120.0 / scale120;
-    const auto left = Device(x * toDevice, scale120);
-    const auto top = Device(y * toDevice, scale120);
-    const auto right = Device((x + width) * toDevice, scale120);
-    const auto bottom = Device((y + height) * toDevice, scale120);
+    const auto left = Device(x, scale120);
+    const auto top = Device(y, scale120);
+    const auto right = Device(x + width, scale120);
+    const auto bottom = Device(y + height, scale120);
     if (!left || !top || !right || !bottom) continue;  // between device pixels
     window.device = {*left, *top, *right, *bottom};
-    window.logical = {static_cast<int>(std::lround(width * toDevice)),
-                      static_cast<int>(std::lround(height * toDevice))};
+    window.logical = {static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
     window.maximised = maximised != 0;
     window.minimised = minimised != 0;
     windows.push_back(window);

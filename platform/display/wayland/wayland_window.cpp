@@ -132,7 +132,7 @@ int WaylandWindow::Report(EventSink& sink) {
 int WaylandWindow::Apply(const Configure& configure, EventSink& sink) {
   const bool first = !configured_;
   if (first && configure.bounds && !client_->sizeAsked) {
-    chosen_ = DefaultClient(*configure.bounds);
+    chosen_ = DefaultClient(connection().outputs().LogicalBounds(*configure.bounds));
   }
   toplevel_->Ack(configure.serial);
   configured_ = true;
