@@ -117,6 +117,10 @@ int Outputs::LargestScale() const {
   return scale;
 }
 
+bool Outputs::AllAtScale(int scale) const {
+  return std::ranges::all_of(all_, [scale](const auto& o) { return o->Scale() == scale; });
+}
+
 Size Outputs::FirstLogicalSize() const {
   return all_.empty() ? Size{} : all_.front()->LogicalSize();
 }

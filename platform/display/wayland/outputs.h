@@ -78,6 +78,8 @@ class Outputs {
   std::optional<std::uint32_t> NameOf(const wl_output* output) const;
   std::optional<int> ScaleOf(std::uint32_t name) const;
   int LargestScale() const;
+  // Whether every output has that scale (true of none).
+  bool AllAtScale(int scale) const;
   // The first output's; empty without one.
   Size FirstLogicalSize() const;
   // `bounds` a compositor suggests, in logical pixels: bounds wider or

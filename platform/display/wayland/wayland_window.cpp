@@ -79,6 +79,7 @@ void WaylandWindow::Hide() {
   configured_ = false;
   acked_ = false;
   shown_ = false;
+  answered_ = false;
   entered_.clear();
   connection().Flush();
 }
@@ -155,11 +156,15 @@ int WaylandWindow::Apply(const Configure& configure, EventSink& sink) {
   return delivered;
 }
 
-// A compositor puts a surface on an output once it shows it, at the size it
-// settled on: a tiling one chooses that only when the first buffer maps the
-// window, and configures it again before it enters an output.
+// On the screen once a buffer is committed and the compositor has answered
+// it: the surface on an output, or its frame callback done (cage sends no
+// enter), where every output has the scale it is drawn at. A tiling
+// compositor chooses the size only when the first buffer maps the window,
+// and configures it again before either: a configure still to be answered
+// holds the report back.
 int WaylandWindow::ReportShown(EventSink& sink) {
-  if (shown_ || !configured_ || entered_.empty()) return 0;
+  const bool answered = answered_ && connection().outputs().AllAtScale(scale_);
+  if (shown_ || !configured_ || acked_ || (entered_.empty() && !answered)) return 0;
   shown_ = true;
   sink.Shown(*this);
   return 1;
@@ -206,6 +211,7 @@ void WaylandWindow::OnLeave(void* self, wl_surface*, wl_output* output) {
 void WaylandWindow::OnFrame(void* self, wl_callback*, uint32_t) {
   auto& window = *static_cast<WaylandWindow*>(self);
   window.frame_.reset();
+  window.answered_ = true;
   if (!window.damage_.Empty()) window.Commit();
 }
 

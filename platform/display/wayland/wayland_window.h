@@ -66,6 +66,7 @@ class WaylandWindow final : public Window {
   bool configured_ = false;          // since it was last shown
   bool acked_ = false;               // a configure waits for its commit
   bool shown_ = false;               // reported since it was last shown
+  bool answered_ = false;            // a committed buffer's frame callback came
   Rect damage_;                      // presented, not yet committed
   Proxy<wl_callback> frame_;
 };
