@@ -22,7 +22,7 @@ std::unique_ptr<Libdecor> FramesFor(Connection& connection) {
 
 Client::Client(const Options& options)
     : sizeAsked(options.size.width > 0 && options.size.height > 0),
-      scale(connection.outputs().LargestScale()),
+      scale120(connection.outputs().LargestScale() * 120),
       libdecor(FramesFor(connection)) {}
 
 void DispatchPending(Client& client) {

@@ -20,8 +20,9 @@ struct Client {
 
   Connection connection;
   bool sizeAsked;  // --size: the bounds a compositor suggests do not count
-  // The scale the windows are drawn at, which the resolution follows.
-  int scale;
+  // The scale the windows are drawn at, in 120ths (a fractional scale's
+  // unit), which the resolution follows.
+  int scale120;
   std::vector<WaylandWindow*> windows;  // alive, oldest first
   // Where the compositor draws no frames: libdecor, if it can.
   std::unique_ptr<Libdecor> libdecor;

@@ -31,6 +31,10 @@ constexpr std::array kInterfaces = {
     &zxdg_toplevel_decoration_v1_interface,
     &zxdg_output_manager_v1_interface,
     &zxdg_output_v1_interface,
+    &wp_viewporter_interface,
+    &wp_viewport_interface,
+    &wp_fractional_scale_manager_v1_interface,
+    &wp_fractional_scale_v1_interface,
 };
 
 const wl_message& RequestOf(wl_proxy* proxy, uint32_t opcode) {

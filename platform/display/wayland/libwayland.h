@@ -37,6 +37,8 @@
 
 #include <wayland-client.h>
 
+#include "fractional-scale-v1-client.h"
+#include "viewporter-client.h"
 #include "xdg-decoration-unstable-v1-client.h"
 #include "xdg-output-unstable-v1-client.h"
 #include "xdg-shell-client.h"

@@ -4,13 +4,18 @@
 #include <cstdint>
 #include <utility>
 
+#include "compositor_numbers.h"
 #include "display/default_client.h"
 
 namespace display::wayland {
 namespace {
 
-Size Times(Size logical, int scale) {
-  return {logical.width * scale, logical.height * scale};
+// Rounded half away from zero, as the fractional-scale protocol rounds.
+Size Times(Size logical, int scale120) {
+  const auto side = [scale120](int length) {
+    return static_cast<int>((static_cast<long long>(length) * scale120 + 60) / 120);
+  };
+  return {side(logical.width), side(logical.height)};
 }
 
 // A side of 0 is ours to choose; a compositor may choose one side only.
@@ -28,15 +33,24 @@ const wl_surface_listener WaylandWindow::kSurfaceListener = {
 
 const wl_callback_listener WaylandWindow::kFrameListener = {.done = &WaylandWindow::OnFrame};
 
+const wp_fractional_scale_v1_listener WaylandWindow::kScaleListener = {
+    .preferred_scale = &WaylandWindow::OnPreferredScale,
+};
+
 WaylandWindow::WaylandWindow(std::shared_ptr<Client> client, const WindowSpec& wanted)
     : client_(std::move(client)),
       caption_(wanted.caption),
       surface_(wl_compositor_create_surface(connection().Compositor())),
       logical_{std::max(wanted.client.width, 1), std::max(wanted.client.height, 1)},
-      scale_(client_->scale),
+      scale120_(client_->scale120),
       chosen_(logical_) {
-  buffers_ = Buffers(connection().Shm(), Times(logical_, scale_));
+  buffers_ = Buffers(connection().Shm(), Times(logical_, scale120_));
   wl_surface_add_listener(surface_.get(), &kSurfaceListener, this);
+  if (wp_fractional_scale_manager_v1* scales = connection().FractionalScales()) {
+    viewport_.reset(wp_viewporter_get_viewport(connection().Viewporter(), surface_.get()));
+    preferred_.reset(wp_fractional_scale_manager_v1_get_fractional_scale(scales, surface_.get()));
+    wp_fractional_scale_v1_add_listener(preferred_.get(), &kScaleListener, this);
+  }
   client_->windows.push_back(this);
 }
 
@@ -45,6 +59,8 @@ WaylandWindow::~WaylandWindow() {
   frame_.reset();
   toplevel_.reset();
   buffers_ = Buffers();
+  preferred_.reset();
+  viewport_.reset();
   surface_.reset();
   connection().Flush();
 }
@@ -100,8 +116,16 @@ void WaylandWindow::Commit() {
   wl_surface* surface = surface_.get();
   ShmBuffer& buffer = buffers_.Current();
   wl_surface_attach(surface, buffer.Get(), 0, 0);
-  if (committedScale_ != scale_) wl_surface_set_buffer_scale(surface, scale_);
-  committedScale_ = scale_;
+  if (viewport_) {
+    if (committedLogical_ != logical_) {
+      wp_viewport_set_destination(viewport_.get(), logical_.width, logical_.height);
+    }
+    committedLogical_ = logical_;
+  } else {
+    const int scale = scale120_ / 120;
+    if (committedScale_ != scale) wl_surface_set_buffer_scale(surface, scale);
+    committedScale_ = scale;
+  }
   wl_surface_damage_buffer(surface, damage_.left, damage_.top, damage_.right - damage_.left,
                            damage_.bottom - damage_.top);
   frame_.reset(wl_surface_frame(surface));
@@ -139,7 +163,7 @@ int WaylandWindow::Apply(const Configure& configure, EventSink& sink) {
   configured_ = true;
   acked_ = true;
   int delivered = 0;
-  const bool resized = Resize(Chosen(configure.size, chosen_), scale_);
+  const bool resized = Resize(Chosen(configure.size, chosen_), scale120_);
   if (resized) {
     sink.Resized(*this, ClientSize());
     ++delivered;
@@ -158,39 +182,47 @@ int WaylandWindow::Apply(const Configure& configure, EventSink& sink) {
 
 // On the screen once a buffer is committed and the compositor has answered
 // it: the surface on an output, or its frame callback done (cage sends no
-// enter), where every output has the scale it is drawn at. A tiling
-// compositor chooses the size only when the first buffer maps the window,
-// and configures it again before either: a configure still to be answered
+// enter), where every output has the scale it is drawn at (rounded up to a
+// whole one, as an output gives a fractional scale). A tiling compositor
+// chooses the size only when the first buffer maps the window, and
+// configures it again before either: a configure still to be answered
 // holds the report back.
 int WaylandWindow::ReportShown(EventSink& sink) {
-  const bool answered = answered_ && connection().outputs().AllAtScale(scale_);
+  const bool answered = answered_ && connection().outputs().AllAtScale((scale120_ + 119) / 120);
   if (shown_ || !configured_ || acked_ || (entered_.empty() && !answered)) return 0;
   shown_ = true;
   sink.Shown(*this);
   return 1;
 }
 
-// Drawn at the largest scale of the outputs it is on, so that it is sharp
-// on each; on none, it keeps the one it has.
 int WaylandWindow::FollowScale(EventSink& sink) {
+  const int scale120 = WantedScale();
+  if (scale120 == 0 || scale120 == scale120_) return 0;
+  client_->scale120 = scale120;
+  if (!Resize(logical_, scale120)) return 0;
+  sink.Resized(*this, ClientSize());
+  return 1;
+}
+
+// The compositor's preferred scale where it says one; else the largest
+// integer scale of the outputs it is on, so that it is sharp on each. On
+// none, it keeps the one it has.
+int WaylandWindow::WantedScale() {
+  if (viewport_) return preferred120_;
   // An output removed before its leave came is left with its removal.
   std::erase_if(entered_,
                 [&](std::uint32_t name) { return !connection().outputs().ScaleOf(name); });
   int scale = 0;
   for (const std::uint32_t name : entered_) {
-    scale = std::max(scale, client_->connection.outputs().ScaleOf(name).value_or(0));
+    scale = std::max(scale, connection().outputs().ScaleOf(name).value_or(0));
   }
-  if (scale == 0 || scale == scale_) return 0;
-  client_->scale = scale;
-  if (!Resize(logical_, scale)) return 0;
-  sink.Resized(*this, ClientSize());
-  return 1;
+  return scale * 120;
 }
 
-bool WaylandWindow::Resize(Size logical, int scale) {
-  const Size pixels = Times(logical, scale);
+bool WaylandWindow::Resize(Size logical, int scale120) {
+  const Size pixels = Times(logical, scale120);
   logical_ = logical;
-  scale_ = scale;
+  scale120_ = scale120;
   if (pixels == ClientSize()) return false;
   // The old buffers go now; the new ones are made when first needed.
   buffers_ = Buffers(connection().Shm(), pixels);
@@ -206,6 +238,10 @@ void WaylandWindow::OnEnter(void* self, wl_surface*, wl_output* output) {
 void WaylandWindow::OnLeave(void* self, wl_surface*, wl_output* output) {
   auto& window = *static_cast<WaylandWindow*>(self);
   if (const auto name = window.connection().outputs().NameOf(output)) window.entered_.erase(*name);
+}
+
+void WaylandWindow::OnPreferredScale(void* self, wp_fractional_scale_v1*, uint32_t scale120) {
+  static_cast<WaylandWindow*>(self)->preferred120_ = Scale120From(scale120);
 }
 
 void WaylandWindow::OnFrame(void* self, wl_callback*, uint32_t) {
