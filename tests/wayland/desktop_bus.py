@@ -19,6 +19,7 @@ import shutil
 import struct
 import sys
 import tempfile
+import time
 import zlib
 
 import gi
@@ -77,11 +78,14 @@ def kwin_close(bus, app_id):
         f.write(script)
     name = "varnholt-close-%d" % os.getpid()
     try:
+        # Started scripts run once KWin gets to them, after this returns: the
+        # script stays loaded, for the session's short life.
         call(bus, "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "loadScript",
              GLib.Variant("(ss)", (f.name, name)))
         call(bus, "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "start")
-        call(bus, "org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "unloadScript",
-             GLib.Variant("(s)", (name,)))
+        deadline = time.monotonic() + 5
+        while any(True for _ in kwin_windows(bus, app_id)) and time.monotonic() < deadline:
+            time.sleep(0.01)
     finally:
         os.unlink(f.name)
 
