@@ -11,7 +11,7 @@ build=(cmake g++ make pkg-config libx11-dev libxext-dev libxdamage-dev libpng-de
 test=(clang libclang-rt-14-dev clang-format shellcheck valgrind procps
       xvfb openbox xdotool wmctrl x11-utils x11-xserver-utils x11-apps imagemagick
       weston sway kwin-wayland gnome-shell phoc cage grim jq util-linux dbus-daemon libglib2.0-bin
-      python3-gi libdecor-0-0 libdecor-0-plugin-1-cairo python3
+      python3-gi libdecor-0-0 libdecor-0-plugin-1-cairo python3 dbus-x11
       dpkg-dev file lintian man-db desktop-file-utils appstream)
 
 wanted=("${build[@]}")

@@ -4,8 +4,8 @@
 # valgrind's memcheck: twice offscreen, once in an X window that is opened,
 # resized twice and closed through the window manager, and once the same in
 # a Wayland window under a headless sway of the script's own. The X window
-# goes on $DISPLAY when a server answers there, else on an Xvfb of the
-# script's own; openbox is started where no window manager runs. Every run
+# goes on an Xvfb with openbox of the script's own, never on the user's
+# desktop: no display of the caller's is used. Every run
 # must exit 0 with no memory error and nothing definitely lost. One line a
 # run; the logs stay in BUILD_DIR/memcheck. Exit 0 when every run passed, 1
 # when one failed, 2 for bad arguments or a missing tool.
@@ -37,6 +37,9 @@ for tool in valgrind xdotool wmctrl Xvfb openbox xprop xmessage sway swaymsg jq;
     exit 2
   fi
 done
+
+# Only the servers this script starts: none of the caller's.
+unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET SWAYSOCK XDG_RUNTIME_DIR
 
 logs=$build/memcheck
 mkdir -p "$logs"
@@ -112,26 +115,16 @@ window_or_exit() {  # pid
 
 # Opens the window, resizes it twice, closes it as a user would.
 real_window() {
-  local name=x11-window log=$logs/x11-window.log display=${DISPLAY:-}
-  if [[ -z $display ]] || ! DISPLAY=$display xdotool getdisplaygeometry >/dev/null 2>&1; then
-    if ! x_start --log "$logs/xvfb.log"; then
-      echo "$me: $name: FAILED: Xvfb did not start ($logs/xvfb.log)"
-      failed=1
-      return
-    fi
-    display=$DISPLAY
+  local name=x11-window log=$logs/x11-window.log
+  if ! x_start --openbox --log "$logs/xvfb.log"; then
+    echo "$me: $name: FAILED: Xvfb and openbox did not start ($logs/xvfb.log)"
+    failed=1
+    return
   fi
-  export DISPLAY=$display
-  if ! wmctrl -m >/dev/null 2>&1; then
-    if ! x_start_openbox --log "$logs/openbox.log"; then
-      echo "$me: $name: FAILED: openbox did not start on $display ($logs/openbox.log)"
-      failed=1
-      return
-    fi
-  fi
+  local display=$DISPLAY
 
   local begin=$SECONDS code=0 window="" steps=""
-  "${memcheck[@]}" --log-file="$log" "$demo" --size 640x480 2>"$logs/$name.stderr" &
+  "${memcheck[@]}" --log-file="$log" "$demo" --backend x11 --size 640x480 2>"$logs/$name.stderr" &
   local pid=$!  # valgrind's, and the program's: the window names it as its owner
   started+=("$pid")
   await 60 window_or_exit "$pid"

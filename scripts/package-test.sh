@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # Usage: scripts/package-test.sh BUILD_DIR
-# Builds the Debian package from BUILD_DIR (a configured, built tree), and
+# Builds the Debian package from BUILD_DIR (a configured, built tree), checks
+# that it asks for the versions of the libraries that the program needs, and
 # checks it as a user would meet it: installed on this machine with apt-get,
 # the program on PATH, its manual page, icons, desktop entry and metadata in
 # place and valid, lintian without errors (warnings are printed), an
 # offscreen screenshot from the installed program that shows the documented
 # picture; then removed, with none of its files left. The package is never
-# left installed, whatever fails. Needs root, or sudo. Exit 0 when all
-# passed, 1 when a check failed, 2 for bad arguments or a missing tool.
+# left installed, whatever fails, and a varnholt-demo installed before is
+# there again after: put back from apt's cache, where apt keeps the very
+# package it installed; with no such copy at hand it is left alone, and the
+# install and removal are not checked (one line says so). Needs root, or
+# sudo. Exit 0 when all passed, 1 when a check failed, 2 for bad arguments or
+# a missing tool.
 set -euo pipefail
 
 me="package-test"
-package=varnholt-demo
+# What the clean-up removes: never to be set again.
+readonly package=varnholt-demo
 metainfo_id=org.varnholt.demo
 fail() {
   echo "$me: $*" >&2
@@ -25,7 +31,7 @@ usage() {
 build=$(realpath -e "$1" 2>/dev/null) || { echo "$me: no build directory '$1'" >&2; exit 2; }
 [[ -f $build/CPackConfig.cmake ]] || { echo "$me: $build is not a configured build" >&2; exit 2; }
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-for tool in cpack apt-get dpkg lintian man desktop-file-validate appstreamcli compare; do
+for tool in cpack apt-get dpkg dpkg-deb dpkg-query lintian man desktop-file-validate appstreamcli compare; do
   command -v "$tool" >/dev/null || { echo "$me: $tool is missing (scripts/install-deps.sh --test)" >&2; exit 2; }
 done
 
@@ -41,17 +47,52 @@ quietly() {
 }
 installed() { dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; }
 remove() { quietly "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq "$package"; }
+apt_install() { quietly "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@"; }
+
+# The package apt installed, as it keeps it in its cache, if the files it
+# holds are the ones installed: their checksums, as dpkg recorded them.
+cached_copy() {
+  local version arch deb
+  version=$(dpkg-query -W -f='${Version}' "$package") || return 1
+  arch=$(dpkg-query -W -f='${Architecture}' "$package") || return 1
+  deb=/var/cache/apt/archives/${package}_${version//:/%3a}_${arch}.deb
+  [[ -f $deb ]] || return 1
+  cmp -s <(dpkg-deb -I "$deb" md5sums 2>/dev/null | sort) \
+    <(sort "$(dpkg-query --control-path "$package" md5sums 2>/dev/null)" 2>/dev/null) || return 1
+  echo "$deb"
+}
 
 scratch=$(mktemp -d)
+before=""       # the copy of the package installed before, to put back
+before_mark=""  # apt's mark of it: manual or auto
 cleanup() {
-  if installed; then remove || echo "$me: could not remove $package: remove it by hand" >&2; fi
+  if [[ -n $before ]]; then
+    if apt_install --reinstall --allow-downgrades "$before" &&
+      quietly "${as_root[@]}" apt-mark "$before_mark" "$package"; then
+      echo "$me: the $package installed before is installed again" >&2
+    else
+      echo "$me: could not put back the $package installed before: apt-get install $before" >&2
+    fi
+  elif [[ -z $kept ]] && installed; then
+    remove || echo "$me: could not remove $package: remove it by hand" >&2
+  fi
   rm -rf "$scratch"
 }
+kept=""  # set: a package installed before that stays, and nothing is installed
 trap cleanup EXIT
 
 if installed; then
-  echo "$me: removing the $package installed before" >&2
-  remove || fail "could not remove the $package installed before"
+  if copy=$(cached_copy); then
+    before=$copy
+    before_mark=$(apt-mark showauto "$package" | grep -qx "$package" && echo auto || echo manual)
+    echo "$me: the $package installed before is removed for the test, and put back after" >&2
+    remove || { before=""; kept=yes; fail "could not remove the $package installed before"; }
+  else
+    kept=yes
+    echo "$me: $(dpkg-query -W -f='${Package} ${Version}' "$package") is installed here, and apt keeps" \
+      "no copy to put it back with: it is left as it is, and the install and removal are not" \
+      "checked (remove it to check them)" >&2
+  fi
 fi
 
 echo "== building the package"
@@ -64,6 +105,50 @@ debs=("$scratch/out/${package}_${version}"_*.deb)
 [[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "cpack made no ${package}_${version}_*.deb"
 deb=${debs[0]}
 
+echo "== dependencies"
+# The libraries loaded with dlopen, which dpkg-shlibdeps cannot see, each
+# with the list of the functions the program calls in it: the package must
+# ask for the oldest version that has all of them, by the library's symbols
+# file (by its shlibs file where it has none), as dpkg-shlibdeps does for a
+# linked library. A version of 0, the library's first, asks for none.
+declare -A loaded=(
+  [libx11-6]=platform/display/x11/libx11_names.h
+  [libxext6]=platform/display/x11/libxext_names.h
+  [libpng16-16]=platform/display/png/libpng_names.h
+  [libdecor-0-0]=platform/display/wayland/libdecor_names.h
+)
+needed_version() {  # package list
+  local symbols oldest=0 name found
+  if ! symbols=$(dpkg-query --control-show "$1" symbols 2>/dev/null); then
+    dpkg-query --control-show "$1" shlibs | sed -n '1s/^[^ ]* [^ ]* [^ ]* (>= \(.*\))$/\1/p'
+    return
+  fi
+  while read -r name; do
+    found=$(awk -v n="$name" '$1 ~ "^" n "@" {print $2; exit}' <<<"$symbols")
+    [[ -n $found ]] || fail "$1's symbols file has no $name, which $2 lists"
+    if dpkg --compare-versions "$found" gt "$oldest"; then oldest=$found; fi
+  done < <(sed -n 's/^VARNHOLT_LIB[A-Z0-9]*(\([A-Za-z0-9_]*\))$/\1/p' "$source_dir/$2")
+  echo "$oldest"
+}
+dpkg-deb -f "$deb" Depends Recommends
+IFS=, read -ra entries <<<"$(dpkg-deb -f "$deb" Depends), $(dpkg-deb -f "$deb" Recommends)"
+entries=("${entries[@]# }")
+for library in "${!loaded[@]}"; do
+  needed=$(needed_version "$library" "${loaded[$library]}") || exit 1
+  [[ -n $needed ]] || fail "neither a symbols nor a shlibs file of $library gives a version"
+  want=$library
+  [[ $needed == 0 ]] || want="$library (>= $needed)"
+  printf '%s\n' "${entries[@]}" | grep -Fxq -- "$want" ||
+    fail "the package does not ask for '$want', which ${loaded[$library]} needs"
+done
+# Every other library, linked, is versioned by dpkg-shlibdeps; the plugin's
+# interface is in its name.
+for entry in "${entries[@]}"; do
+  name=${entry%% *}
+  [[ -v loaded[$name] || $name == libdecor-0-plugin-* || $entry == *"(>= "*")" ]] ||
+    fail "the package asks for '$entry' without a version"
+done
+
 echo "== lintian"
 lintian_out=$(lintian --fail-on error "$deb" 2>&1) || {
   grep -v 'running with root privileges' <<<"$lintian_out" >&2
@@ -71,9 +156,13 @@ lintian_out=$(lintian --fail-on error "$deb" 2>&1) || {
 }
 grep -v 'running with root privileges' <<<"$lintian_out" || true
 
+if [[ -n $kept ]]; then
+  echo "$me: passed, but for the install and removal"
+  exit 0
+fi
+
 echo "== installing"
-quietly "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" ||
-  fail "apt-get could not install $deb"
+apt_install "$deb" || fail "apt-get could not install $deb"
 installed || fail "$package is not installed after apt-get install"
 mapfile -t files < <(dpkg -L "$package")
 

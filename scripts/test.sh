@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Checks the C and C++ sources against .clang-format and the shell scripts
 # with shellcheck, then builds and runs every test: the release build with
-# warnings as errors, the Debian package installed and removed on this
-# machine, the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, memcheck on real runs, the drawing fuzzer for a
-# minute, and the benchmarks once as a smoke test. The X11 tests start their
+# warnings as errors, its tests of every label, the Debian package installed
+# and removed on this machine, the build without a display, the same suite
+# under AddressSanitizer and UndefinedBehaviorSanitizer, memcheck on real
+# runs, the drawing fuzzer for a minute, and the benchmarks once as a smoke
+# test. The X11 tests start their
 # own Xvfb and window manager, the Wayland tests and the Wayland start-up
 # benchmark their own headless weston and sway (sway as uid 65534, with
-# nothing of root's to read).
+# nothing of root's to read). Nothing runs on the caller's own display, and
+# a varnholt-demo package installed before is installed after.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Only the servers the tests start: none of the caller's desktop.
+unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET SWAYSOCK XDG_RUNTIME_DIR
 
 scripts/install-deps.sh --test
 jobs=$(nproc)
@@ -46,16 +50,46 @@ build() {  # dir, cmake options...
   cmake --build "$dir" -j"$jobs"
 }
 
+# Plain ctest runs the tests that need nothing but the build; the others,
+# each label that the build has but the package's, in a second run.
+suite() {  # dir
+  local dir=$1 labels
+  ctest --test-dir "$dir" --output-on-failure -j"$jobs"
+  labels=$(ctest --test-dir "$dir" --print-labels -R . | sed -n 's/^  //p' | { grep -vx package || true; } |
+    paste -sd '|')
+  [[ -z $labels ]] || ctest --test-dir "$dir" --output-on-failure -j"$jobs" -L "^($labels)\$"
+}
+
 echo "== release build and tests"
-build build/release -DCMAKE_BUILD_TYPE=Release
-ctest --test-dir build/release --output-on-failure -j"$jobs"
+build build/release -DCMAKE_BUILD_TYPE=Release -DVARNHOLT_TESTS=ON -DVARNHOLT_BENCH=ON
+suite build/release
 
 echo "== the Debian package, installed and removed"
-scripts/package-test.sh build/release
+ctest --test-dir build/release --output-on-failure -L '^package$'
+tests/manual/package_kept_test.sh build/release
+
+echo "== the build without a display"
+build build/offscreen -DCMAKE_BUILD_TYPE=Release -DVARNHOLT_X11=OFF -DVARNHOLT_WAYLAND=OFF \
+  -DVARNHOLT_TESTS=ON
+suite build/offscreen
+# The same picture as the build with displays, and not a display library
+# linked or even named for loading.
+shots=$(mktemp -d)
+trap 'rm -rf "$shots"' EXIT
+build/offscreen/varnholt-demo --offscreen --screenshot "$shots/offscreen-only.png"
+build/release/varnholt-demo --offscreen --screenshot "$shots/release.png"
+cmp -s "$shots/offscreen-only.png" "$shots/release.png" ||
+  { echo "test.sh: the build without a display draws another picture" >&2; exit 1; }
+display_libraries='lib(X11|Xext|xcb|wayland-|decor-)'
+if readelf -d build/offscreen/varnholt-demo | grep NEEDED | grep -E "$display_libraries" >&2 ||
+  grep -q -a -E "$display_libraries" build/offscreen/varnholt-demo; then
+  echo "test.sh: the build without a display links or loads a display library" >&2
+  exit 1
+fi
 
 echo "== the same tests under the sanitizers"
-build build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNHOLT_SANITIZE=ON -DVARNHOLT_BENCH=OFF
-ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+build build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNHOLT_SANITIZE=ON -DVARNHOLT_TESTS=ON
+suite build/sanitize
 
 echo "== memcheck"
 scripts/memcheck.sh build/release

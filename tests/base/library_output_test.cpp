@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -81,6 +82,27 @@ TEST_F(LibraryOutputTest, AnExceptionGivesFd2Back) {
   }
   EXPECT_EQ(Shown(), "our line\n");
   EXPECT_EQ(output.Said(), "caught");
+}
+
+bool Asked(std::string_view line) {
+  return line.starts_with("[asked] ");
+}
+
+// A person's debugging log goes on to the real fd 2 as the library wrote
+// it, in order, when fd 2 is given back; the rest stays the program's.
+TEST_F(LibraryOutputTest, GivesBackTheLinesAskedForAsWritten) {
+  base::LibraryOutput output(&Asked);
+  output.Restore();
+  {
+    const base::CaughtOutput caught(output);
+    Say("[asked] one\n");
+    Say("the library's own\n");
+    Say("[asked] two \x1b[1m\n");
+    Say("[asked] ");  // a line may come in pieces
+    Say("three\n");
+  }
+  EXPECT_EQ(Shown(), "[asked] one\n[asked] two \x1b[1m\n[asked] three\n");
+  EXPECT_EQ(output.Said(), "the library's own");
 }
 
 }  // namespace

@@ -78,17 +78,22 @@ struct Case {
 };
 
 std::string XUnnamed() {
-  return "no display: $DISPLAY is not set (use --offscreen to run without X)";
+  return "no display: $DISPLAY is not set (use --offscreen --screenshot FILE to write the window "
+         "to a PNG file instead)";
 }
 std::string XRefused(const std::string& name) {
-  return "cannot open display '" + name + "' (use --offscreen to run without X)";
+  return "cannot open display '" + name +
+         "' (use --offscreen --screenshot FILE to write the window to a PNG file instead)";
 }
 std::string WaylandMissing(const std::string& name, const std::string& why) {
   return "cannot open Wayland display '" + name + "': " + why +
-         " (use --offscreen to run without a display)";
+         " (use --offscreen --screenshot FILE to write the window to a PNG file instead)";
 }
 
 TEST(BackendChoice, TheFailureNamesTheDisplayTheRulesChoose) {
+  if (!VARNHOLT_HAS_X11 || !VARNHOLT_HAS_WAYLAND) {
+    GTEST_SKIP() << "a choice between displays needs a build with both";
+  }
   const std::string noFile = std::strerror(ENOENT);
   const std::string refused = std::strerror(ECONNREFUSED);
   const std::string x = ":987654";  // no X server has this number

@@ -156,7 +156,8 @@ TEST_F(WritePngFailureTest, ReportsAFailedWrite) {
   ExpectFailure(noise.View(), "shot.png", "shot.png", Reason(EFBIG));
 }
 
-// How a write fails when libpng is missing, or what is found is not libpng.
+// How a write fails when libpng is missing, what is found is not libpng, or
+// it lacks a function the writer calls.
 TEST(PngLibraryTest, NamesWhatIsMissingInOneLine) {
   const struct {
     std::string soname;
@@ -165,6 +166,9 @@ TEST(PngLibraryTest, NamesWhatIsMissingInOneLine) {
       {"libvarnholt-absent.so.0", "libvarnholt-absent.so.0: "},
       // Loads, but holds none of libpng's functions.
       {"libc.so.6", "libc.so.6 has no png_"},
+      // Holds every function listed but one.
+      {VARNHOLT_STAND_IN_LIBPNG,
+       std::string(VARNHOLT_STAND_IN_LIBPNG) + " has no " + VARNHOLT_STAND_IN_LIBPNG_LACKS},
   };
   for (const auto& c : cases) {
     try {

@@ -203,6 +203,8 @@ TEST(CommandLine, BadLinesExitTwoWithTwoLines) {
       {{"--dp", "96"}, "unknown option '--dp'"},  // no abbreviations
       {{"---dpi", "96"}, "unknown option '---dpi'"},
       {{"-x"}, "unexpected argument '-x'"},
+      {{"-hh"}, "unexpected argument '-hh'"},
+      {{"-h=1"}, "unexpected argument '-h=1'"},
       {{"-"}, "unexpected argument '-'"},
       {{"foo"}, "unexpected argument 'foo'"},
       {{""}, "unexpected argument ''"},
@@ -247,8 +249,9 @@ TEST(CommandLine, HelpListsEveryOptionOnItsOwnLine) {
                                   "--display",   "--offscreen", "--screenshot", "--trace",
                                   "--gdi-quota", "--help",      "--version"};
   // --help wins when it comes, whatever follows.
-  for (const Args& args : {Args{"--help"}, Args{"--trace", "--dpi=96", "--help", "--foo"},
-                           Args{"--help", "--version"}, Args{"--help", "--dpi", "5"}}) {
+  for (const Args& args :
+       {Args{"--help"}, Args{"--trace", "--dpi=96", "--help", "--foo"}, Args{"--help", "--version"},
+        Args{"--help", "--dpi", "5"}, Args{"-h"}, Args{"--trace", "-h", "--foo"}}) {
     SCOPED_TRACE(Joined(args));
     auto result = Parse(args);
     ASSERT_TRUE(std::holds_alternative<afx::Exit>(result));
@@ -263,8 +266,10 @@ TEST(CommandLine, HelpListsEveryOptionOnItsOwnLine) {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
     for (std::string option : kOptions) {
-      // "  --name", its value if any, then a description after a gap.
-      const std::regex entry("  " + option + "( [^ ]+)?  +[^ ].*");
+      // "  --name", its value if any, then a description after a gap;
+      // --help has its one-letter form before it.
+      const std::string letter = option == "--help" ? "-h, " : "";
+      const std::regex entry("  " + letter + option + "( [^ ]+)?  +[^ ].*");
       auto found = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
         return std::regex_match(line, entry);
       });

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The manual page's OPTIONS section names exactly the options --help lists,
-# in the same order.
+# with the same one-letter forms, in the same order.
 #   options_test.sh BINARY PAGE
 set -euo pipefail
 
@@ -11,10 +11,12 @@ binary=$1 page=$2
 [[ -r $page ]] || fail "cannot read the manual page '$page'"
 
 help=$("$binary" --help) || fail "'$binary --help' failed"
-from_help=$(sed -nE 's/^  --([a-z][a-z-]*).*/\1/p' <<<"$help")
-# An option's entry is a .TP whose tag starts with the bold option name.
+# Each option's names: "--name", or "-x, --name" where it has a letter too.
+from_help=$(sed -nE 's/^  ((-[a-z], )?--[a-z][a-z-]*).*/\1/p' <<<"$help")
+# An option's entry is a .TP whose tag starts with the bold option names.
 from_page=$(sed -n '/^\.SH OPTIONS/,/^\.SH /p' "$page" |
-  sed -nE 's/^\\fB\\-\\-([a-z][a-z\\-]*)\\fR.*/\1/p' | sed 's/\\-/-/g')
+  sed -nE 's/^\\fB\\-([a-z])\\fR, \\fB\\-\\-([a-z][a-z\\-]*)\\fR.*/-\1, --\2/p
+            s/^\\fB\\-\\-([a-z][a-z\\-]*)\\fR.*/--\1/p' | sed 's/\\-/-/g')
 
 [[ -n $from_help ]] || fail "'$binary --help' lists no options"
 if [[ $from_help != "$from_page" ]]; then

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "figures.h"
 #include "png_reader.h"
 #include "run_program.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -31,10 +31,6 @@ std::vector<std::string> WholeRun() {
   return run;
 }
 
-std::string TempPath(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("varnholt-life-" + name)).string();
-}
-
 TEST(Life, WholeRunOffscreenIsTheTracedSequenceAndExitsZero) {
   const Outcome run = RunProgram({"--offscreen", "--trace"});
   EXPECT_EQ(run.exitCode, 0);
@@ -49,7 +45,8 @@ TEST(Life, StartUpShowCommandReachesTheWindow) {
 }
 
 TEST(Life, ScreenshotIsTheClientArea) {
-  const std::string path = TempPath("shot.png");
+  const ScratchDir dir;
+  const std::string path = dir / "shot.png";
   const Outcome run =
       RunProgram({"--offscreen", "--dpi", "144", "--size", "640x480", "--screenshot", path});
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -58,18 +55,17 @@ TEST(Life, ScreenshotIsTheClientArea) {
   EXPECT_EQ(image.width, 640);
   EXPECT_EQ(image.height, 480);
   EXPECT_EQ(image.pixels, expected::Render(640, 480, expected::Figures(144)));
-  std::filesystem::remove(path);
 }
 
 TEST(Life, MaximisedStartFillsTheScreen) {
-  const std::string path = TempPath("max.png");
+  const ScratchDir dir;
+  const std::string path = dir / "max.png";
   const Outcome run = RunProgram({"--offscreen", "--show", "maximized", "--screenshot", path});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const PngImage image = ReadPng(path);
   EXPECT_EQ(image.width, 1024);
   EXPECT_EQ(image.height, 768);
   EXPECT_EQ(image.pixels, expected::Render(1024, 768, expected::Figures(96)));
-  std::filesystem::remove(path);
 }
 
 // With no room for even the paint context, each paint (the first, and the

@@ -1,73 +1,38 @@
 #include "run_program.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <chrono>
 #include <sstream>
-#include <stdexcept>
 
 #include "read_file.h"
 
+namespace {
+
+std::vector<std::string> Argv(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {VARNHOLT_DEMO};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
+}
+
+}  // namespace
+
 ProgramRun::ProgramRun(const std::vector<std::string>& args, const RunSetup& setup)
-    : dir_("/tmp/varnholt-run-XXXXXX") {
-  if (!::mkdtemp(dir_.data())) throw std::runtime_error("mkdtemp failed");
-  outFile_ = dir_ + "/out";
-  errFile_ = dir_ + "/err";
-
-  std::vector<char*> argv;
-  std::string binary = VARNHOLT_DEMO;
-  argv.push_back(binary.data());
-  std::vector<std::string> copies = args;
-  for (auto& arg : copies) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-
-  pid_ = ::fork();
-  if (pid_ == 0) {
-    // Every signal as a fresh process has it, whatever the test runner set.
-    for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
-    sigset_t none;
-    ::sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    const int outFd =
-        setup.out >= 0 ? setup.out : ::open(outFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int errFd = ::open(errFile_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(outFd, 1);
-    ::dup2(errFd, 2);
-    if (setup.addressSpace > 0) {
-      const rlimit limit{setup.addressSpace, setup.addressSpace};
-      if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(127);
-    }
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-}
-
-ProgramRun::~ProgramRun() {
-  if (pid_ > 0) {
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  std::remove(outFile_.c_str());
-  std::remove(errFile_.c_str());
-  ::rmdir(dir_.c_str());
-}
+    : outToFile_(setup.out < 0),
+      child_(Argv(args), ChildSetup{.environment = {},
+                                    .errors = dir_ / "err",
+                                    .output = dir_ / "out",
+                                    .outputFd = setup.out,
+                                    .limits = setup.limits}) {}
 
 Outcome ProgramRun::Finish() {
-  int status = 0;
-  ::waitpid(pid_, &status, 0);
-  pid_ = -1;
   Outcome outcome;
-  outcome.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + outcome.signal;
-  // Read back whatever the run wrote; a standard output of the caller's
-  // leaves no file.
-  if (::access(outFile_.c_str(), F_OK) == 0) outcome.out = ReadFile(outFile_);
-  outcome.err = ReadFile(errFile_);
+  const std::optional<int> code = child_.Exit(std::chrono::minutes(2));
+  if (!code) child_.Kill(SIGKILL);
+  outcome.exitCode = code.value_or(-1);
+  outcome.signal = child_.EndingSignal();
+  if (outToFile_) outcome.out = ReadFile(dir_ / "out");
+  outcome.err = ReadFile(dir_ / "err");
   return outcome;
 }
 

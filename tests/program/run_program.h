@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "child.h"
+#include "scratch_dir.h"
+
 // How a run of the program ended.
 struct Outcome {
   int exitCode = -1;  // 128 + the signal, for a run that a signal ended
@@ -16,8 +19,8 @@ struct Outcome {
 
 // How the run is set up where a test needs more than its arguments.
 struct RunSetup {
-  int out = -1;                  // its standard output; -1: a file read back into `out`
-  std::size_t addressSpace = 0;  // its RLIMIT_AS in bytes; 0: the test's own
+  int out = -1;                         // its standard output; -1: a file read back into `out`
+  std::vector<ResourceLimit> limits{};  // beside the test's own
 };
 
 // The program binary started as a user would start it, with its standard
@@ -26,19 +29,15 @@ struct RunSetup {
 class ProgramRun {
  public:
   explicit ProgramRun(const std::vector<std::string>& args, const RunSetup& setup = {});
-  ProgramRun(const ProgramRun&) = delete;
-  ProgramRun& operator=(const ProgramRun&) = delete;
-  ~ProgramRun();
 
-  pid_t Pid() const { return pid_; }
-  // Waits for the run to end.
+  pid_t Pid() const { return child_.Pid(); }
+  // Waits for the run to end; one still running after two minutes is killed.
   Outcome Finish();
 
  private:
-  std::string dir_;
-  std::string outFile_;
-  std::string errFile_;
-  pid_t pid_ = -1;
+  ScratchDir dir_;  // before the run, which writes into it
+  bool outToFile_;
+  Child child_;
 };
 
 Outcome RunProgram(const std::vector<std::string>& args, const RunSetup& setup = {});

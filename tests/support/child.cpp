@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,12 +41,31 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   return pointers;
 }
 
+// In the child, between fork and exec.
+void ResetSignals() {
+  for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+int OpenForWriting(const std::string& path) {
+  return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+}
+
 }  // namespace
 
-Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-             const std::string& errors) {
+bool SetLimits(const std::vector<ResourceLimit>& limits) {
+  for (const ResourceLimit& limit : limits) {
+    const rlimit both{limit.value, limit.value};
+    if (setrlimit(limit.resource, &both) != 0) return false;
+  }
+  return true;
+}
+
+Child::Child(const std::vector<std::string>& argv, const ChildSetup& setup) {
   std::vector<std::string> args = argv;
-  std::vector<std::string> env = EnvironmentWith(environment);
+  std::vector<std::string> env = EnvironmentWith(setup.environment);
   std::vector<char*> argp = Pointers(args);
   std::vector<char*> envp = Pointers(env);
   const pid_t parent = getpid();
@@ -55,22 +75,35 @@ Child::Child(const std::vector<std::string>& argv, const std::vector<std::string
     // Even a test that crashes takes its servers with it.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(127);
+    ResetSignals();
     const int null = open("/dev/null", O_RDWR);
-    const int error = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int output = setup.outputFd >= 0 ? setup.outputFd : OpenForWriting(setup.output);
+    const int error = OpenForWriting(setup.errors);
+    if (null < 0 || output < 0 || error < 0) _exit(127);
     dup2(null, STDIN_FILENO);
-    dup2(null, STDOUT_FILENO);
+    dup2(output, STDOUT_FILENO);
     dup2(error, STDERR_FILENO);
+    if (null > STDERR_FILENO) close(null);
+    if (error > STDERR_FILENO) close(error);
+    // Last: a limit on descriptors would leave no room for those above.
+    if (!SetLimits(setup.limits)) _exit(127);
     execvpe(argp[0], argp.data(), envp.data());
     _exit(127);
   }
 }
 
-Child::Child(Child&& other) noexcept : pid_(std::exchange(other.pid_, -1)) {}
+Child::Child(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+             const std::string& errors, const std::vector<ResourceLimit>& limits)
+    : Child(argv, ChildSetup{.environment = environment, .errors = errors, .limits = limits}) {}
+
+Child::Child(Child&& other) noexcept
+    : pid_(std::exchange(other.pid_, -1)), endingSignal_(other.endingSignal_) {}
 
 Child& Child::operator=(Child&& other) noexcept {
   if (this != &other) {
     Kill(SIGTERM);
     pid_ = std::exchange(other.pid_, -1);
+    endingSignal_ = other.endingSignal_;
   }
   return *this;
 }
@@ -87,6 +120,7 @@ void Child::Kill(int signal) {
   kill(pid_, SIGKILL);
   waitpid(pid_, nullptr, 0);
   pid_ = -1;
+  endingSignal_ = SIGKILL;
 }
 
 bool Child::Stop() {
@@ -108,6 +142,7 @@ std::optional<int> Child::Exit(std::chrono::milliseconds limit) {
     int status = 0;
     if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) {
       pid_ = -1;
+      endingSignal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
       return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     if (pid_ <= 0 || std::chrono::steady_clock::now() > deadline) return std::nullopt;

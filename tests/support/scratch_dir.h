@@ -11,7 +11,8 @@
 
 #include <gtest/gtest.h>
 
-// A fresh directory for one test, removed with everything in it.
+// A fresh directory for one test, under $TMPDIR (else /tmp), removed with
+// everything in it.
 class ScratchDir {
  public:
   ScratchDir() {
@@ -26,6 +27,7 @@ class ScratchDir {
     std::filesystem::remove_all(path_, ignored);
   }
 
+  const std::filesystem::path& Path() const { return path_; }
   std::string operator/(const std::string& name) const { return (path_ / name).string(); }
 
   // Every file and directory below, relative to this one.

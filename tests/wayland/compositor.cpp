@@ -9,8 +9,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include <gtest/gtest.h>
-
 #include "read_file.h"
 
 #ifndef VARNHOLT_WAYLAND_SESSION
@@ -88,9 +86,6 @@ int Scale120Of(const CompositorConfig& config) {
 }
 
 Compositor::Compositor(CompositorConfig config) : config_(config) {
-  std::string pattern = ::testing::TempDir() + "compositor-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  folder_ = pattern;
   int ends[2];
   if (pipe(ends) != 0) throw std::runtime_error("pipe failed");
   fcntl(ends[0], F_SETFD, FD_CLOEXEC);
@@ -105,7 +100,6 @@ Compositor::Compositor(CompositorConfig config) : config_(config) {
   report >> socket_ >> runtimeDir_ >> pid_ >> swaySocket_ >> bus_;
   if (!report || pid_ <= 0) {
     session_.Exit(std::chrono::seconds(5));
-    std::filesystem::remove_all(folder_);
     const std::string why = errors.Text();
     throw std::runtime_error(why.empty() ? "the Wayland session did not start" : why);
   }
@@ -113,8 +107,6 @@ Compositor::Compositor(CompositorConfig config) : config_(config) {
 
 Compositor::~Compositor() {
   session_.Kill(SIGTERM);
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
 }
 
 std::vector<std::string> Compositor::ClientEnvironment() const {

@@ -3,12 +3,12 @@
 #include <sys/types.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "child.h"
 #include "display/rect.h"
+#include "scratch_dir.h"
 
 // A real headless compositor for the tests, started and judged ready by
 // scripts/lib/wayland_session.sh: weston, sway, KWin, GNOME Shell, phoc or
@@ -61,8 +61,8 @@ class Compositor {
 
  private:
   CompositorConfig config_;
-  std::filesystem::path folder_;  // its log
-  Child session_;                 // the script, which started it
+  ScratchDir folder_;  // its log, kept until the script has gone
+  Child session_;      // the script, which started it
   pid_t pid_ = -1;
   std::string socket_;
   std::string runtimeDir_;

@@ -5,6 +5,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -154,6 +155,45 @@ TEST_F(WaylandProgram, EndsWith1AndOneLineWithoutACompositor) {
        forced,
        {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY=wayland-0"},
        "'wayland-0'",
+       3s},
+      // The library takes WAYLAND_SOCKET's descriptor in place of any
+      // socket by name; the line names it, and why it is none.
+      {"WAYLAND_SOCKET not a number",
+       forced,
+       {"WAYLAND_SOCKET=abc"},
+       "'WAYLAND_SOCKET=abc': not a descriptor number",
+       3s},
+      {"WAYLAND_SOCKET empty",
+       forced,
+       {"WAYLAND_SOCKET="},
+       "'WAYLAND_SOCKET=': not a descriptor number",
+       3s},
+      {"WAYLAND_SOCKET past any descriptor",
+       forced,
+       {"WAYLAND_SOCKET=4294967299"},
+       "'WAYLAND_SOCKET=4294967299': not a descriptor number",
+       3s},
+      {"WAYLAND_SOCKET not open",
+       forced,
+       {"WAYLAND_SOCKET=99"},
+       std::string("'WAYLAND_SOCKET=99': ") + std::strerror(EBADF),
+       3s},
+      {"WAYLAND_SOCKET open but no socket (standard input, /dev/null)",
+       forced,
+       {"WAYLAND_SOCKET=0"},
+       std::string("'WAYLAND_SOCKET=0': ") + std::strerror(ENOTSOCK),
+       3s},
+      // libwayland's own reasons, where errno would say only ENOENT.
+      {"a relative XDG_RUNTIME_DIR",
+       forced,
+       {"XDG_RUNTIME_DIR=relative/run", "WAYLAND_DISPLAY=wayland-0"},
+       "'wayland-0': XDG_RUNTIME_DIR is invalid",
+       3s},
+      {"a socket path too long for a socket",
+       forced,
+       {"XDG_RUNTIME_DIR=/" + std::string(120, 'x'), "WAYLAND_DISPLAY=w"},
+       "'w': socket path \"/" + std::string(120, 'x') +
+           "/w\" plus null terminator exceeds 108 bytes",
        3s},
       // The X11 back end's deadline: 5 s.
       {"a compositor that does not answer", forced, {"WAYLAND_DISPLAY=silent"}, "'silent'", 8s},

@@ -4,15 +4,15 @@
 #include <string>
 
 #include "libdecor_library.h"
-#include "libwayland_functions.h"
 
 // The libraries the back end loads at run time, as it loads them: every
 // function it calls is found in the installed library, and a missing or
-// wrong library is one line.
+// wrong library, or one that lacks a function, is one line.
 namespace {
 
 template <typename Library>
-void ExpectLoadsAndNamesWhatIsMissing(const std::string& prefix) {
+void ExpectLoadsAndNamesWhatIsMissing(const std::string& prefix, const std::string& standIn,
+                                      const std::string& lacks) {
   // A name in the table that the library lacks throws.
   try {
     const Library library;
@@ -26,6 +26,8 @@ void ExpectLoadsAndNamesWhatIsMissing(const std::string& prefix) {
       {"libvarnholt-absent.so.0", "libvarnholt-absent.so.0: "},
       // Loads, but holds none of the functions.
       {"libc.so.6", "libc.so.6 has no " + prefix},
+      // Holds every function listed but one.
+      {standIn, standIn + " has no " + lacks},
   };
   for (const auto& c : cases) {
     try {
@@ -40,11 +42,8 @@ void ExpectLoadsAndNamesWhatIsMissing(const std::string& prefix) {
 }
 
 TEST(LoadedLibrariesTest, Libdecor) {
-  ExpectLoadsAndNamesWhatIsMissing<display::wayland::LibdecorLibrary>("libdecor_");
-}
-
-TEST(LoadedLibrariesTest, LibwaylandClient) {
-  ExpectLoadsAndNamesWhatIsMissing<display::wayland::LibwaylandLibrary>("wl_");
+  ExpectLoadsAndNamesWhatIsMissing<display::wayland::LibdecorLibrary>(
+      "libdecor_", VARNHOLT_STAND_IN_LIBDECOR, VARNHOLT_STAND_IN_LIBDECOR_LACKS);
 }
 
 }  // namespace

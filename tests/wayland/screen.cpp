@@ -5,6 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "eventually.h"
+#include "expectations.h"
 #include "png_reader.h"
 
 #ifndef VARNHOLT_DESKTOP_BUS
@@ -96,6 +98,15 @@ std::optional<View> Toplevel(const Scene& scene, const std::string& title,
     if (view.role == "xdg_toplevel" && view.description == described) return view;
   }
   return std::nullopt;
+}
+
+std::optional<View> Window(const Compositor& weston, const Child& program) {
+  std::optional<View> view;
+  Eventually([&] {
+    view = Toplevel(WestonScene(weston), kTitle, kAppId);
+    return view && view->pid == program.Pid();
+  });
+  return view;
 }
 
 std::optional<View> Panel(const Scene& scene) {

@@ -34,6 +34,9 @@ Scene WestonScene(const Compositor& compositor);
 // and app_id.
 std::optional<View> Toplevel(const Scene& scene, const std::string& title,
                              const std::string& appId);
+// The program's top-level view, once weston shows it (within a few
+// seconds).
+std::optional<View> Window(const Compositor& weston, const Child& program);
 // The view of weston's desktop shell's panel, if it shows one.
 std::optional<View> Panel(const Scene& scene);
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -182,6 +184,31 @@ TEST_F(WaylandProgram, EndsWith0WhenSwayClosesTheWindow) {
   sway.Tool(ForTheWindow("kill"));
   EXPECT_EQ(program.Exit(5s), 0);
   EXPECT_EQ(ErrorText(), "");
+}
+
+// A window whose every paint fails to get its context still reaches the
+// screen, white as it was made, and that is its screenshot; one line a
+// failed paint.
+TEST_F(WaylandProgram, ShowsTheBackgroundWhenEveryPaintFails) {
+  Compositor sway({.kind = Kind::kSway});
+  const std::string shot = folder_ / "shot.png";
+  Child program = Start(sway, {"--gdi-quota", "0", "--screenshot", shot});
+  const std::optional<SwayWindow> window = Window(sway);
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(shot); }));
+  const PngImage picture = ReadPng(shot);
+  const display::Size size = SizeOf(window->client);
+  EXPECT_EQ((display::Size{picture.width, picture.height}), size);
+  EXPECT_EQ(picture.pixels, std::vector<std::uint32_t>(
+                                static_cast<std::size_t>(size.width) * size.height, 0xFFFFFF));
+  sway.Tool(ForTheWindow("kill"));
+  EXPECT_EQ(program.Exit(5s), 0);
+  int lines = 0;
+  std::istringstream error(ErrorText());
+  for (std::string line; std::getline(error, line); ++lines) {
+    EXPECT_EQ(line, "varnholt-demo: out of drawing resources: the paint context could not be made");
+  }
+  EXPECT_GE(lines, 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -45,16 +46,6 @@ std::vector<std::uint32_t> Inside(const std::vector<std::uint32_t>& pixels, disp
 // with a bilinear filter that blurs its hole's edge into the client area.
 int ShadowOverlap(int scale) {
   return scale > 1 ? 1 : 0;
-}
-
-// The program's top-level view, once weston shows it.
-std::optional<View> Window(const Compositor& weston, const Child& program) {
-  std::optional<View> view;
-  Eventually([&] {
-    view = Toplevel(WestonScene(weston), kTitle, kAppId);
-    return view && view->pid == program.Pid();
-  });
-  return view;
 }
 
 // The client area on the screen, taken afresh each time: the view may
@@ -223,22 +214,33 @@ Views ViewsOf(const Scene& scene, const Child& program) {
 
 // Where the compositor draws no frames, libdecor's plugin draws one in
 // subsurfaces of its own, a title bar above the client area, whose pixels
-// it leaves alone. Without a plugin, libdecor is let go: the window opens
-// bare, and one line says so.
+// it leaves alone. Without a plugin, or from a libdecor that lacks one of
+// the functions the back end calls, nothing is drawn: the window opens
+// bare, and one line says why.
 TEST_F(WaylandProgram, WearsLibdecorsFrameOrOpensBareWithOneLine) {
   const std::filesystem::path noPlugins = folder_ / "no-plugins";
   ASSERT_TRUE(std::filesystem::create_directory(noPlugins));
   const std::string bare = "LIBDECOR_PLUGIN_DIR=" + noPlugins.string();
+  const std::filesystem::path lacking = folder_ / "lacking";
+  ASSERT_TRUE(std::filesystem::create_directory(lacking));
+  std::filesystem::create_symlink(VARNHOLT_STAND_IN_LIBDECOR, lacking / "libdecor-0.so.0");
+  const std::string lacks = VARNHOLT_STAND_IN_LIBDECOR_LACKS;
   struct Case {
     const char* how;
     int scale;
     std::vector<std::string> environment;
     bool framed;
+    std::string why;  // of a bare window
   } cases[] = {
-      {"libdecor's plugin at scale 1", 1, {}, true},
-      {"libdecor's plugin at scale 2", 2, {}, true},
-      {"no plugin at scale 1", 1, {bare}, false},
-      {"no plugin at scale 2", 2, {bare}, false},
+      {"libdecor's plugin at scale 1", 1, {}, true, ""},
+      {"libdecor's plugin at scale 2", 2, {}, true, ""},
+      {"no plugin at scale 1", 1, {bare}, false, "libdecor has no plugin"},
+      {"no plugin at scale 2", 2, {bare}, false, "libdecor has no plugin"},
+      {"a libdecor lacking a function",
+       1,
+       {"LD_LIBRARY_PATH=" + lacking.string()},
+       false,
+       "libdecor cannot be loaded (libdecor-0.so.0 has no " + lacks + ")"},
   };
   const display::Size logical{320, 240};
   for (const Case& c : cases) {
@@ -269,10 +271,51 @@ TEST_F(WaylandProgram, WearsLibdecorsFrameOrOpensBareWithOneLine) {
       EXPECT_EQ(views.all, client->area);
       EXPECT_EQ(maps.find("/libdecor-0.so"), std::string::npos) << "libdecor kept";
       ExpectOneLine(ErrorText(), "'" + weston.Socket() + "'");
-      EXPECT_NE(ErrorText().find("libdecor"), std::string::npos) << ErrorText();
+      EXPECT_NE(ErrorText().find(c.why), std::string::npos) << ErrorText();
     }
     EXPECT_TRUE(
         ShowsPicture(weston, folder_, expected, device, c.framed ? ShadowOverlap(c.scale) : 0));
+  }
+}
+
+// Minimised is asked for once the first buffer has mapped the window, as
+// weston drops the request earlier; weston then takes the window off the
+// screen. Both ways of a toplevel: libdecor's frame, and our own where
+// libdecor has no plugin.
+TEST_F(WaylandProgram, IsMinimisedOnceItsFirstBufferMapsIt) {
+  const std::filesystem::path noPlugins = folder_ / "no-plugins";
+  ASSERT_TRUE(std::filesystem::create_directory(noPlugins));
+  struct Case {
+    const char* how;
+    std::vector<std::string> environment;
+  } cases[] = {
+      {"libdecor's frame", {}},
+      {"our own toplevel", {"LIBDECOR_PLUGIN_DIR=" + noPlugins.string()}},
+  };
+  const std::regex role(R"(get_xdg_surface\(new id xdg_surface@\d+, wl_surface@(\d+)\))");
+  const std::regex minimised(R"(xdg_toplevel@\d+\.set_minimized\(\))");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    Compositor weston({.panel = false, .protocolLog = true});
+    Child program = Start(weston, {"--show", "minimized"}, c.environment);
+    ASSERT_TRUE(Eventually([&] { return std::regex_search(weston.Log(), minimised); }));
+    const std::string log = weston.Log();
+    std::smatch made;
+    ASSERT_TRUE(std::regex_search(log, made, role));
+    // The shell's own client numbers its objects alike, but it is done
+    // before the program starts.
+    const std::string ours = made.suffix();
+    const std::string surface = "wl_surface@" + made[1].str();
+    const auto buffer = ours.find(surface + ".attach(wl_buffer@");
+    const auto mapped =
+        buffer == std::string::npos ? buffer : ours.find(surface + ".commit()", buffer);
+    std::smatch asked;
+    ASSERT_TRUE(std::regex_search(ours, asked, minimised));
+    EXPECT_LT(mapped, static_cast<std::size_t>(asked.position(0)))
+        << "asked before its first buffer was committed";
+    EXPECT_TRUE(Eventually([&] { return !Toplevel(WestonScene(weston), kTitle, kAppId); }))
+        << "weston still shows it";
+    program.Kill(SIGTERM);
   }
 }
 

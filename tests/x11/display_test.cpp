@@ -59,8 +59,11 @@ std::string DeadDisplay() {
 TEST(X11Open, NamesTheDisplayAndSuggestsOffscreen) {
   const std::string dead = DeadDisplay();
   const std::string cannot =
-      "cannot open display '" + dead + "' (use --offscreen to run without X)";
-  const std::string unset = "no display: $DISPLAY is not set (use --offscreen to run without X)";
+      "cannot open display '" + dead +
+      "' (use --offscreen --screenshot FILE to write the window to a PNG file instead)";
+  const std::string unset =
+      "no display: $DISPLAY is not set (use --offscreen --screenshot FILE to write the window to a "
+      "PNG file instead)";
   struct Case {
     std::string name;
     std::optional<std::string> variable;
@@ -72,7 +75,8 @@ TEST(X11Open, NamesTheDisplayAndSuggestsOffscreen) {
       {"", std::nullopt, unset},
       {"", "", unset},
       {":bad\nname", std::nullopt,
-       "cannot open display ':bad\\x0aname' (use --offscreen to run without X)"},
+       "cannot open display ':bad\\x0aname' (use --offscreen --screenshot FILE to write the window "
+       "to a PNG file instead)"},
   };
   for (const Case& c : cases) {
     DisplayVariable variable(c.variable);

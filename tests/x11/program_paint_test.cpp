@@ -1,18 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <afxwin.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "afx/session.h"
 #include "probe.h"
-#include "program_run.h"
+#include "server_program.h"
 #include "support.h"
 
 // What the program paints again, and when, as the server changes its
-// window: seen on the screen and in the trace's BeginPaint lines.
+// window: the program's own application object on the X11 display, started
+// as the process entry starts it, in the test's own run, whose loop notes
+// each paint's rectangle as it dispatches its WM_PAINT.
 namespace x11test {
 namespace {
 
@@ -24,21 +30,53 @@ bool Within(const Rect& inner, const Rect& outer) {
          inner.bottom <= outer.bottom;
 }
 
-// A traced run on a server with no window manager, its first picture shown
-// and every paint it owed done. Its height cuts off figure 1's bottom edge,
-// so that a larger size has more to show than the first paint drew.
-class X11Repaint : public X11Program {
+// The run on a server with no window manager, its first picture shown and
+// every paint it owed done. Its height cuts off figure 1's bottom edge, so
+// that a larger size has more to show than the first paint drew.
+class X11Repaint : public ::testing::Test {
  protected:
   void SetUp() override {
-    X11Program::SetUp();
-    program_ = Start(server_, {"--trace", "--size", "360x290"});
+    display::Options options;
+    options.backend = display::Backend::kX11;
+    options.name = server_.Name();
+    options.size = {360, 290};
+    session_ = std::make_unique<afx::Session>(user::SessionOptions{.display = options});
+    CWinApp* app = AfxGetApp();
+    ASSERT_NE(app, nullptr);
+    ASSERT_TRUE(afx::StartApplication(*app, SW_SHOWNORMAL));
     id_ = WindowId(server_, "Varnholt demo");
-    picture_ = OffscreenPicture({"--size", "360x290"});
-    ASSERT_TRUE(Eventually([&] { return ScreenPixels(server_, id_) == picture_; }));
-    PaintsUntilSettled(Paints().size(), {0, 0, 360, 290});
+    picture_ = OffscreenPicture(VARNHOLT_DEMO, scratch_, {"--size", "360x290"});
+    ASSERT_TRUE(Shows(picture_));
+    PaintsUntilSettled(paints_.size(), {0, 0, 360, 290});
   }
 
+  void TearDown() override { session_.reset(); }
+
   unsigned long Id() const { return std::stoul(id_, nullptr, 16); }
+
+  // Runs the program's loop over what is waiting, as CWinApp::Run does but
+  // without blocking, noting each WM_PAINT's update rectangle: the paint
+  // BeginPaint then makes.
+  void Pump() {
+    MSG msg{};
+    while (PeekMessage(&msg, {}, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_PAINT) {
+        RECT r{};
+        GetUpdateRect(msg.hwnd, &r, FALSE);
+        paints_.push_back({r.left, r.top, r.right, r.bottom});
+      }
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+  }
+
+  // Whether the window comes to show `expected`, the loop running.
+  bool Shows(const std::vector<std::uint32_t>& expected) {
+    return Eventually([&] {
+      Pump();
+      return ScreenPixels(server_, id_) == expected;
+    });
+  }
 
   // The paints from the `from`th on, once the program has done all it was
   // sent. Settled is when an Expose of one pixel of `within`, sent last,
@@ -55,9 +93,10 @@ class X11Repaint : public X11Program {
       // A sentinel that joined something due is no longer alone: try another.
       const auto tryUntil = std::min(deadline, std::chrono::steady_clock::now() + 2s);
       while (std::chrono::steady_clock::now() < tryUntil) {
-        const std::vector<Rect> paints = Paints();
-        if (paints.size() > from && paints.back() == pixel) {
-          std::vector<Rect> owed(paints.begin() + static_cast<std::ptrdiff_t>(from), paints.end());
+        Pump();
+        if (paints_.size() > from && paints_.back() == pixel) {
+          std::vector<Rect> owed(paints_.begin() + static_cast<std::ptrdiff_t>(from),
+                                 paints_.end());
           std::erase_if(owed, [&](const Rect& r) {
             return std::find(sentinels.begin(), sentinels.end(), r) != sentinels.end();
           });
@@ -66,15 +105,16 @@ class X11Repaint : public X11Program {
         std::this_thread::sleep_for(10ms);
       }
     }
-    const std::vector<Rect> paints = Paints();
     ADD_FAILURE() << "never a paint of one Expose's pixel alone; the last was "
-                  << (paints.empty() ? "none" : ::testing::PrintToString(paints.back()));
+                  << (paints_.empty() ? "none" : ::testing::PrintToString(paints_.back()));
     return {};
   }
 
   XServer server_;
   Probe probe_{server_.Name()};
-  Child program_;
+  const ScratchDir scratch_;  // the offscreen runs' pictures
+  std::unique_ptr<afx::Session> session_;
+  std::vector<Rect> paints_;
   std::string id_;
   std::vector<std::uint32_t> picture_;
 };
@@ -87,10 +127,11 @@ TEST_F(X11Repaint, AResizeMovesNoFigure) {
        {display::Size{250, 180}, display::Size{520, 430}, display::Size{401, 299}}) {
     const std::string wxh = std::to_string(size.width) + "x" + std::to_string(size.height);
     SCOPED_TRACE(wxh);
-    const std::vector<std::uint32_t> expected = OffscreenPicture({"--size", wxh});
+    const std::vector<std::uint32_t> expected =
+        OffscreenPicture(VARNHOLT_DEMO, scratch_, {"--size", wxh});
     server_.Tool("xdotool windowsize " + id_ + " " + std::to_string(size.width) + " " +
                  std::to_string(size.height));
-    EXPECT_TRUE(Eventually([&] { return ScreenPixels(server_, id_) == expected; }));
+    EXPECT_TRUE(Shows(expected));
   }
 }
 
@@ -101,10 +142,10 @@ TEST_F(X11Repaint, AFakeSizeChangesNothing) {
   const Rect whole{0, 0, 360, 290};
   for (const display::Size claimed : {display::Size{50, 50}, display::Size{32767, 32767}}) {
     SCOPED_TRACE(std::to_string(claimed.width) + "x" + std::to_string(claimed.height));
-    const std::size_t before = Paints().size();
+    const std::size_t before = paints_.size();
     probe_.SendConfigure(Id(), claimed);
     probe_.Cover(Id(), whole);
-    EXPECT_TRUE(Eventually([&] { return ScreenPixels(server_, id_) == picture_; }));
+    EXPECT_TRUE(Shows(picture_));
     for (const Rect& paint : PaintsUntilSettled(before, whole)) {
       EXPECT_TRUE(Within(paint, whole)) << ::testing::PrintToString(paint);
     }
@@ -115,9 +156,9 @@ TEST_F(X11Repaint, AFakeSizeChangesNothing) {
 // and only that, again.
 TEST_F(X11Repaint, UncoveringPaintsWhatWasCoveredAndNoMore) {
   const Rect covered{250, 200, 350, 280};  // across figure 1's and figure 4's right edges
-  const std::size_t before = Paints().size();
+  const std::size_t before = paints_.size();
   probe_.Cover(Id(), covered);
-  EXPECT_TRUE(Eventually([&] { return ScreenPixels(server_, id_) == picture_; }));
+  EXPECT_TRUE(Shows(picture_));
   const std::vector<Rect> paints = PaintsUntilSettled(before, covered);
   ASSERT_FALSE(paints.empty());
   Rect painted = paints.front();
@@ -130,9 +171,9 @@ TEST_F(X11Repaint, UncoveringPaintsWhatWasCoveredAndNoMore) {
 
 // WM_PAINT comes only when the queue holds nothing else, so whatever one
 // Dispatch drains is one paint, of the bounding box of all it invalidated.
-// The program is held still while a thousand holes are uncovered, so that
-// all their Exposes wait on its connection, and are read in one go, when it
-// runs on. (Synthetic Exposes would not do: the server writes each one by
+// The loop stands still while a thousand holes are uncovered, so that all
+// their Exposes wait on its connection, and are read in one go, when it runs
+// on. (Synthetic Exposes would not do: the server writes each one by
 // itself, and a connection holds only a few hundred such writes, so they
 // are read, and painted, in a few goes.)
 TEST_F(X11Repaint, AThousandExposesReadAtOnceAreOnePaint) {
@@ -145,11 +186,9 @@ TEST_F(X11Repaint, AThousandExposesReadAtOnceAreOnePaint) {
     }
   }
   const Rect box{10, 40, 10 + 49 * 4 + 3, 40 + 19 * 5 + 4};
-  const std::size_t before = Paints().size();
-  ASSERT_TRUE(program_.Stop());
+  const std::size_t before = paints_.size();
   ASSERT_EQ(probe_.ExposeThroughHoles(Id(), holes), 1000);
-  program_.Continue();
-  EXPECT_TRUE(Eventually([&] { return ScreenPixels(server_, id_) == picture_; }));
+  EXPECT_TRUE(Shows(picture_));
   EXPECT_EQ(PaintsUntilSettled(before, box), std::vector<Rect>{box});
 }
 

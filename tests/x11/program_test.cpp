@@ -3,10 +3,13 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,12 @@ using ::testing::HasSubstr;
 
 unsigned long Number(const std::string& id) {
   return std::stoul(id, nullptr, 16);
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
 }
 
 bool HasState(const XServer& server, const std::string& id, const std::string& state) {
@@ -163,7 +172,8 @@ TEST_F(X11Program, TracesTheSameCallsAsTheOffscreenRun) {
   XServer server({.windowManager = true});
   Child program = Start(server, args);
   const std::string id = WindowId(server, "Varnholt demo");
-  ASSERT_TRUE(Eventually([&] { return Paints().size() >= 2; }));
+  // Both paints traced, UpdateWindow's and the exposure's.
+  ASSERT_TRUE(Eventually([&] { return Occurrences(ErrorText(), "BeginPaint(") >= 2; }));
   server.Tool("wmctrl -i -c " + id);
   EXPECT_EQ(program.Exit(5s), 0);
   EXPECT_EQ(ErrorText(), expected);
@@ -190,6 +200,59 @@ TEST_F(X11Program, EndsWith0WhenTheWindowIsClosedOrDestroyed) {
     c.end(id);
     EXPECT_EQ(program.Exit(5s), 0);
     EXPECT_EQ(ErrorText(), "");
+  }
+}
+
+// A paint with no room for its context draws and erases nothing: the screen
+// shows the window's background, white, and the screenshot is of that, due
+// as after any paint. Each failed paint is one line; closing ends the run
+// with 0.
+TEST_F(X11Program, APaintThatFailsLeavesTheBackgroundAsTheScreenshot) {
+  XServer server;
+  Probe probe(server.Name());
+  const display::Size size{320, 240};
+  const std::vector<std::uint32_t> background(320u * 240u, kWhite);
+  const std::string failed =
+      "varnholt-demo: out of drawing resources: the paint context could not be made";
+  struct Case {
+    const char* display;
+    std::vector<std::string> args;
+    bool onX;
+  } cases[] = {
+      {"offscreen", {"--offscreen"}, false},
+      {"X11", {"--backend", "x11"}, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.display);
+    const std::string shot = folder_ / ("failed-" + std::to_string(++n) + ".png");
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(),
+                {"--trace", "--gdi-quota", "0", "--size", "320x240", "--screenshot", shot});
+    Child program = Start(server, args);
+    if (c.onX) {
+      const std::string id = WindowId(server, "Varnholt demo");
+      EXPECT_TRUE(Eventually([&] { return std::filesystem::exists(shot); }));
+      EXPECT_EQ(ScreenPixels(server, id), background);
+      probe.SendProtocol(Number(id), "WM_DELETE_WINDOW", 0);
+    }
+    EXPECT_EQ(program.Exit(5s), 0) << ErrorText();
+    ASSERT_TRUE(std::filesystem::exists(shot));
+    const PngImage picture = ReadPng(shot);
+    EXPECT_EQ((display::Size{picture.width, picture.height}), size);
+    EXPECT_EQ(picture.pixels, background);
+    // The trace tells the paints that failed; the rest of standard error is
+    // the program's own lines.
+    int paints = 0, lines = 0;
+    std::istringstream text(ErrorText());
+    for (std::string line; std::getline(text, line);) {
+      if (line.ends_with("BeginPaint(hwnd 1) -> NULL")) ++paints;
+      if (!line.starts_with("varnholt-demo: ")) continue;
+      ++lines;
+      EXPECT_EQ(line, failed);
+    }
+    EXPECT_GE(paints, 1);
+    EXPECT_EQ(lines, paints);
   }
 }
 

@@ -3,8 +3,6 @@
 #include <string>
 
 #include "display/error.h"
-
-// After every other header: Xlib's macros would rename what they declare.
 #include "xlib_functions.h"
 
 // Xlib as the back end loads it, without a server: every function it calls
@@ -35,6 +33,11 @@ TEST(XlibLibraryTest, NamesWhatIsMissingInOneLine) {
       // Loads, but holds none of their functions.
       {"libc.so.6", XlibLibrary::kXextSoname, prefix + "libc.so.6 has no X"},
       {XlibLibrary::kX11Soname, "libc.so.6", prefix + "libc.so.6 has no XShm"},
+      // Holds every function listed but one.
+      {VARNHOLT_STAND_IN_LIBX11, XlibLibrary::kXextSoname,
+       prefix + VARNHOLT_STAND_IN_LIBX11 + " has no " + VARNHOLT_STAND_IN_LIBX11_LACKS},
+      {XlibLibrary::kX11Soname, VARNHOLT_STAND_IN_LIBXEXT,
+       prefix + VARNHOLT_STAND_IN_LIBXEXT + " has no " + VARNHOLT_STAND_IN_LIBXEXT_LACKS},
       // The loader's words quote the name; nothing in it drives the terminal.
       {"libvarnholt-\x1b[2J.so.6", XlibLibrary::kXextSoname,
        prefix + "libvarnholt-\\x1b[2J.so.6: "},

@@ -6,12 +6,6 @@
 
 namespace display {
 
-namespace {
-
-constexpr std::uint32_t kWhite = 0x00FFFFFF;
-
-}  // namespace
-
 OffscreenWindow::OffscreenWindow(WindowList& live, Size client, Size screen)
     : live_(&live), screen_(screen), bitmap_(client.width, client.height, kWhite) {
   live.push_back(this);

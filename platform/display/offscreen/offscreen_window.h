@@ -25,7 +25,8 @@ class OffscreenWindow final : public Window {
   OffscreenWindow& operator=(const OffscreenWindow&) = delete;
   ~OffscreenWindow() override;
 
-  Surface Pixels() override { return bitmap_.View(); }
+  // One buffer, whatever the caller does with it.
+  Surface Pixels(const Rect&, bool) override { return bitmap_.View(); }
   Size ClientSize() const override { return {bitmap_.Width(), bitmap_.Height()}; }
   void Show(ShowState state) override;
   void Hide() override { onScreen_ = false; }

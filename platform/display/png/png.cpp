@@ -42,7 +42,7 @@ struct Encoding {
 void OnError(png_structp png, png_const_charp message) {
   Encoding& encoding = *Encoding::current;
   std::snprintf(encoding.message, sizeof encoding.message, "%s", message);
-  encoding.lib.longjmp(png, 1);
+  encoding.lib.png_longjmp(png, 1);
 }
 
 void OnWarning(png_structp, png_const_charp) {}
@@ -51,7 +51,7 @@ void OnWrite(png_structp png, png_bytep data, png_size_t length) {
   Encoding& encoding = *Encoding::current;
   if (std::fwrite(data, 1, length, encoding.file) != length) {
     encoding.write_errno = errno;
-    encoding.lib.error(png, "write failed");
+    encoding.lib.png_error(png, "write failed");
   }
 }
 
@@ -62,13 +62,13 @@ class PngWriter {
  public:
   explicit PngWriter(const Encoding& encoding)
       : lib_(encoding.lib),
-        png_(lib_.create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning)),
-        info_(png_ ? lib_.create_info_struct(png_) : nullptr) {
-    if (png_) lib_.set_write_fn(png_, nullptr, OnWrite, OnFlush);
+        png_(lib_.png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning)),
+        info_(png_ ? lib_.png_create_info_struct(png_) : nullptr) {
+    if (png_) lib_.png_set_write_fn(png_, nullptr, OnWrite, OnFlush);
   }
   PngWriter(const PngWriter&) = delete;
   PngWriter& operator=(const PngWriter&) = delete;
-  ~PngWriter() { lib_.destroy_write_struct(&png_, &info_); }
+  ~PngWriter() { lib_.png_destroy_write_struct(&png_, &info_); }
 
   bool Ready() const { return info_ != nullptr; }
   const PngFunctions& Lib() const { return lib_; }
@@ -94,20 +94,20 @@ void ToRgb(const std::uint32_t* pixels, int width, png_bytep rgb) {
 bool Encode(const PngWriter& writer, const Surface& surface, png_bytep row) {
   const PngFunctions& lib = writer.Lib();
   png_structp png = writer.Png();
-  if (setjmp(*lib.set_longjmp_fn(png, std::longjmp, sizeof(std::jmp_buf)))) return false;
-  lib.set_IHDR(png, writer.Info(), static_cast<png_uint_32>(surface.width),
-               static_cast<png_uint_32>(surface.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (setjmp(*lib.png_set_longjmp_fn(png, std::longjmp, sizeof(std::jmp_buf)))) return false;
+  lib.png_set_IHDR(png, writer.Info(), static_cast<png_uint_32>(surface.width),
+                   static_cast<png_uint_32>(surface.height), 8, PNG_COLOR_TYPE_RGB,
+                   PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   // Screenshots are mostly flat colour: run-length deflate of unfiltered rows
   // is four times faster than the default and the file barely larger.
-  lib.set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  lib.set_compression_strategy(png, Z_RLE);
-  lib.write_info(png, writer.Info());
+  lib.png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+  lib.png_set_compression_strategy(png, Z_RLE);
+  lib.png_write_info(png, writer.Info());
   for (int y = 0; y < surface.height; ++y) {
     ToRgb(surface.Row(y), surface.width, row);
-    lib.write_row(png, row);
+    lib.png_write_row(png, row);
   }
-  lib.write_end(png, nullptr);
+  lib.png_write_end(png, nullptr);
   return true;
 }
 

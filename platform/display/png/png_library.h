@@ -11,19 +11,9 @@ namespace display {
 
 // The libpng functions the writer calls, typed as png.h declares them.
 struct PngFunctions {
-  decltype(&png_create_write_struct) create_write_struct;
-  decltype(&png_create_info_struct) create_info_struct;
-  decltype(&png_destroy_write_struct) destroy_write_struct;
-  decltype(&png_set_write_fn) set_write_fn;
-  decltype(&png_error) error;
-  decltype(&png_set_longjmp_fn) set_longjmp_fn;
-  decltype(&png_longjmp) longjmp;
-  decltype(&png_set_IHDR) set_IHDR;
-  decltype(&png_set_filter) set_filter;
-  decltype(&png_set_compression_strategy) set_compression_strategy;
-  decltype(&png_write_info) write_info;
-  decltype(&png_write_row) write_row;
-  decltype(&png_write_end) write_end;
+#define VARNHOLT_LIBPNG(name) decltype(&::name) name;
+#include "libpng_names.h"
+#undef VARNHOLT_LIBPNG
 };
 
 // libpng, loaded only while a PNG is written: linked, it would be loaded and
@@ -33,8 +23,8 @@ class PngLibrary {
   // The library png.h belongs to, so that the functions match their types.
   static std::string HeaderSoname();
 
-  // Throws std::runtime_error, one line, when the library or one of its
-  // functions cannot be found.
+  // Throws std::runtime_error, one line naming the library and what it
+  // lacks, when the library or one of the listed functions cannot be found.
   explicit PngLibrary(const std::string& soname = HeaderSoname());
 
   const PngFunctions& Functions() const { return functions_; }

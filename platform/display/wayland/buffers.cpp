@@ -5,11 +5,6 @@
 #include <utility>
 
 namespace display::wayland {
-namespace {
-
-constexpr std::uint32_t kWhite = 0x00FFFFFF | ShmBuffer::kOpaque;
-
-}  // namespace
 
 Buffers::Buffers(wl_shm* shm, Size size) : shm_(shm), size_(size) {
   ShmBuffer::CheckSize(size);
@@ -19,8 +14,7 @@ Buffers::Buffers(wl_shm* shm, Size size) : shm_(shm), size_(size) {
 void Buffers::Whiten() {
   if (!slots_.empty()) return;
   slots_.push_back({std::make_unique<ShmBuffer>(shm_, size_), Rect{}});
-  const Surface pixels = slots_.front().buffer->Pixels();
-  for (int y = 0; y < pixels.height; ++y) std::fill_n(pixels.Row(y), pixels.width, kWhite);
+  FillWhite(slots_.front().buffer->Pixels());
 }
 
 ShmBuffer& Buffers::Current() {

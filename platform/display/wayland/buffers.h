@@ -1,6 +1,6 @@
 #pragma once
 
-#include "libwayland.h"
+#include "protocols.h"
 
 #include <cstddef>
 #include <memory>

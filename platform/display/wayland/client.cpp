@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "base/warning.h"
+#include "base/line.h"
 
 namespace display::wayland {
 namespace {
@@ -12,8 +12,8 @@ std::unique_ptr<Libdecor> FramesFor(Connection& connection) {
   std::string whyNot;
   std::unique_ptr<Libdecor> libdecor = Libdecor::Load(connection, whyNot);
   if (!libdecor) {
-    base::Warn("Wayland display '" + connection.Name() + "' draws no window frames and " + whyNot +
-               ": the window has none");
+    base::WriteLine("Wayland display '" + connection.Name() + "' draws no window frames and " +
+                    whyNot + ": the window has none");
   }
   return libdecor;
 }

@@ -1,9 +1,11 @@
 #include "connection.h"
 
 #include <poll.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -11,6 +13,7 @@
 #include "base/printable.h"
 #include "display/metrics.h"
 #include "library_log.h"
+#include "no_display.h"
 
 namespace display::wayland {
 namespace {
@@ -22,7 +25,9 @@ constexpr std::uint32_t kCompositorVersion = 4;
 constexpr std::uint32_t kWmBaseVersion = 4;
 constexpr std::uint32_t kOutputManagerVersion = 3;
 
-constexpr std::string_view kNoDisplay = " (use --offscreen to run without a display)";
+// A descriptor the library is given, open already, in place of a socket by
+// name.
+constexpr char kGivenSocket[] = "WAYLAND_SOCKET";
 
 template <typename T>
 T* Bind(wl_registry* registry, uint32_t name, const wl_interface& interface, uint32_t offered,
@@ -30,12 +35,32 @@ T* Bind(wl_registry* registry, uint32_t name, const wl_interface& interface, uin
   return static_cast<T*>(wl_registry_bind(registry, name, &interface, std::min(offered, wanted)));
 }
 
+// libwayland makes do with anything open as its given socket; what is no
+// socket is refused first, in the system's words.
+std::string NoSocketIn(const char* variable) {
+  errno = 0;
+  char* end = nullptr;
+  const long fd = std::strtol(variable, &end, 10);
+  if (errno != 0 || end == variable || *end != '\0' || fd < 0 || fd > INT_MAX) {
+    return "not a descriptor number";
+  }
+  struct stat status {};
+  if (fstat(static_cast<int>(fd), &status) != 0) return std::strerror(errno);
+  return S_ISSOCK(status.st_mode) ? "" : std::strerror(ENOTSOCK);
+}
+
+// The library's own words come first: it knows why it tried no socket (an
+// XDG_RUNTIME_DIR that is no absolute path), where errno says only ENOENT.
 std::string WhyNot(int error, const std::string& socket) {
-  if (socket.find('/') == std::string::npos) {
+  if (socket.find('/') == std::string::npos && std::getenv(kGivenSocket) == nullptr) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime == nullptr || *runtime == '\0') return "XDG_RUNTIME_DIR is not set";
   }
-  return error != 0 ? std::strerror(error) : LastLibraryWords();
+  std::string said = LastLibraryWords();
+  if (said.starts_with("error: ")) said.erase(0, 7);
+  if (said.ends_with('.')) said.pop_back();
+  if (!said.empty()) return said;
+  return error != 0 ? std::strerror(error) : "the library gave no reason";
 }
 
 // libwayland logs "interface@id: error code: message"; the message is
@@ -51,6 +76,7 @@ std::string ProtocolMessage() {
 }  // namespace
 
 std::string SocketName() {
+  if (const char* fd = std::getenv(kGivenSocket)) return std::string(kGivenSocket) + "=" + fd;
   const char* env = std::getenv("WAYLAND_DISPLAY");
   return env != nullptr && *env != '\0' ? env : "wayland-0";
 }
@@ -69,18 +95,18 @@ const xdg_wm_base_listener Connection::kWmBaseListener = {
 Connection::Connection()
     : name_(base::Printable(SocketName())),
       setUpDeadline_(std::chrono::steady_clock::now() + kSetUpDeadline) {
-  try {
-    Libwayland();
-  } catch (const std::runtime_error& error) {
-    throw Error("cannot open Wayland display '" + name_ + "': " + error.what() +
-                std::string(kNoDisplay));
+  if (const char* fd = std::getenv(kGivenSocket)) {
+    if (const std::string why = NoSocketIn(fd); !why.empty()) {
+      throw Error("cannot open Wayland display '" + name_ + "': " + why +
+                  std::string(kNoDisplayHint));
+    }
   }
   CaptureLibraryLog();
   errno = 0;
   display_.reset(wl_display_connect(nullptr));
   if (!display_) {
     throw Error("cannot open Wayland display '" + name_ + "': " + WhyNot(errno, SocketName()) +
-                std::string(kNoDisplay));
+                std::string(kNoDisplayHint));
   }
   registry_.reset(wl_display_get_registry(Get()));
   wl_registry_add_listener(registry_.get(), &kRegistryListener, this);
@@ -99,7 +125,7 @@ Connection::~Connection() {
 void Connection::Require(const void* global, const char* interface, std::uint32_t version) const {
   if (global != nullptr) return;
   throw Error("Wayland display '" + name_ + "' offers no " + interface + " (version " +
-              std::to_string(version) + " or later)" + std::string(kNoDisplay));
+              std::to_string(version) + " or later)" + std::string(kNoDisplayHint));
 }
 
 void Connection::OnGlobal(void* self, wl_registry* registry, uint32_t name, const char* interface,
@@ -160,7 +186,8 @@ void Connection::RoundTrip(std::chrono::steady_clock::time_point deadline) {
         std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
       throw Error("Wayland display '" + name_ + "' did not answer within " +
-                  std::to_string(kSetUpDeadline.count()) + " seconds" + std::string(kNoDisplay));
+                  std::to_string(kSetUpDeadline.count()) + " seconds" +
+                  std::string(kNoDisplayHint));
     }
     Read(left);
     DispatchPending();
@@ -199,7 +226,9 @@ void Connection::DispatchPending() {
 void Connection::ThrowIfFailed() const {
   const int error = wl_display_get_error(Get());
   if (error == 0) return;
-  if (error != EPROTO) throw Error("lost the connection to Wayland display '" + name_ + "'");
+  if (error != EPROTO) {
+    throw Error("lost the connection to Wayland display '" + name_ + "': " + std::strerror(error));
+  }
   const wl_interface* interface = nullptr;
   uint32_t id = 0;
   const uint32_t code = wl_display_get_protocol_error(Get(), &interface, &id);

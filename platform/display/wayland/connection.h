@@ -1,6 +1,6 @@
 #pragma once
 
-#include "libwayland.h"
+#include "protocols.h"
 
 #include <chrono>
 #include <cstdint>
@@ -15,8 +15,9 @@
 // a display and its windows.
 namespace display::wayland {
 
-// Where the compositor is looked for: $WAYLAND_DISPLAY, else wayland-0; a
-// name without a slash lives in $XDG_RUNTIME_DIR.
+// Where the compositor is looked for, as the library looks: the descriptor
+// in $WAYLAND_SOCKET ("WAYLAND_SOCKET=N"), else $WAYLAND_DISPLAY, else
+// wayland-0; a name without a slash lives in $XDG_RUNTIME_DIR.
 std::string SocketName();
 
 class Connection {

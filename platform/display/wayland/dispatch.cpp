@@ -10,7 +10,9 @@ namespace display::wayland {
 
 // No timers: the only thing worth waking for is the compositor. What
 // comes in one read is handled before anything is reported, so that of a
-// burst of configures only the last is applied.
+// burst of configures only the last is applied. What the handlers answer
+// (pongs, libdecor's requests) goes with the next commit or read, as every
+// read flushes first.
 bool WaylandDisplay::Dispatch(EventSink& sink, bool wait) {
   Connection& connection = client_->connection;
   connection.ThrowIfFailed();
@@ -18,7 +20,6 @@ bool WaylandDisplay::Dispatch(EventSink& sink, bool wait) {
     connection.Read(std::chrono::milliseconds(wait ? -1 : 0));
     DispatchPending(*client_);
     const int delivered = Report(sink);
-    connection.Flush();
     if (!wait || delivered > 0) return delivered > 0;
   }
 }

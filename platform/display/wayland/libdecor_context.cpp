@@ -1,5 +1,7 @@
 #include "libdecor_context.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -8,8 +10,10 @@
 
 #include "base/address_sanitizer.h"
 #include "base/library_output.h"
+#include "base/line.h"
 #include "base/printable.h"
-#include "base/warning.h"
+#include "library_log.h"
+#include "session_bus.h"
 
 namespace display::wayland {
 namespace {
@@ -36,8 +40,16 @@ libdecor_interface Interface() {
 
 libdecor_interface kInterface = Interface();
 
+// What libdecor said before it found no plugin: why, when a plugin it
+// could not open was there.
+std::string WhyNoPlugin(std::string before) {
+  constexpr std::string_view kNewline = "\\x0a";  // as Printable shows it
+  while (before.ends_with(kNewline)) before.erase(before.size() - kNewline.size());
+  return before.empty() ? "" : " (" + before + ")";
+}
+
 void WarnIfSaid(const std::string& said) {
-  if (!said.empty()) base::Warn("libdecor: " + said);
+  if (!said.empty()) base::WriteLine("libdecor: " + said);
 }
 
 }  // namespace
@@ -57,17 +69,24 @@ std::unique_ptr<Libdecor> Libdecor::Load(Connection& connection, std::string& wh
     return nullptr;
   }
   std::unique_ptr<Libdecor> loaded(new Libdecor(std::move(*library), connection));
+  if (const int failure = loaded->output_.Failure(); failure != 0) {
+    whyNot = "libdecor's output cannot be caught (" + std::string(std::strerror(failure)) + ")";
+    return nullptr;
+  }
   // Its plugin is chosen in libdecor_new and set up in the round trip.
   {
     const base::CaughtOutput caught(loaded->output_);
-    loaded->context_ = loaded->Functions().new_(connection.Get(), &kInterface);
+    {
+      const NoBusLaunched noBus;
+      loaded->context_ = loaded->Functions().libdecor_new(connection.Get(), &kInterface);
+    }
     if (loaded->context_ != nullptr) connection.RoundTrip(connection.SetUpDeadline());
   }
   const std::string said = loaded->output_.Said();
   if (loaded->context_ == nullptr) {
     whyNot = "libdecor did not start" + (said.empty() ? "" : " (" + said + ")");
-  } else if (said.find(kNoPlugin) != std::string::npos) {
-    whyNot = "libdecor has no plugin to draw them";
+  } else if (const auto none = said.find(kNoPlugin); none != std::string::npos) {
+    whyNot = "libdecor has no plugin to draw them" + WhyNoPlugin(said.substr(0, none));
   } else if (const auto error = Errors().find(loaded->context_); error != Errors().end()) {
     whyNot = "libdecor cannot draw them here (" + error->second + ")";
   } else {
@@ -78,13 +97,15 @@ std::unique_ptr<Libdecor> Libdecor::Load(Connection& connection, std::string& wh
 }
 
 Libdecor::Libdecor(LibdecorLibrary library, Connection& connection)
-    : library_(std::move(library)), name_(connection.Name()) {
+    : library_(std::move(library)),
+      output_(std::getenv("WAYLAND_DEBUG") != nullptr ? &IsProtocolLogLine : nullptr),
+      name_(connection.Name()) {
   output_.Restore();  // until libdecor runs
 }
 
 Libdecor::~Libdecor() {
   if (context_ == nullptr) return;
-  Functions().unref(context_);
+  Functions().libdecor_unref(context_);
   Errors().erase(context_);
 }
 
@@ -95,7 +116,7 @@ void Libdecor::DispatchPending(Connection& connection) {
   {
     const base::CaughtOutput caught(output_);
     connection.DispatchPending();
-    Functions().dispatch(context_, 0);
+    Functions().libdecor_dispatch(context_, 0);
   }
   connection.ThrowIfFailed();
   ThrowIfFailed();
@@ -112,10 +133,12 @@ void Libdecor::ThrowIfFailed() const {
 
 #if defined(VARNHOLT_ADDRESS_SANITIZER)
 // pango loads fontconfig's configuration for libdecor's plugin, in a
-// thread of its own, and never frees it: not ours to free, nor to report.
+// thread of its own, and never frees it; libdbus keeps the bus addresses
+// it has read until a dbus_shutdown that the plugin never calls: not ours
+// to free, nor to report.
 extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
 // The run's one line stays its only one.
 extern "C" const char* __lsan_default_options();

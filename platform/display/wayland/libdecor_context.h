@@ -1,7 +1,6 @@
 #pragma once
 
-// First: libdecor.h includes the Wayland headers.
-#include "libwayland.h"
+#include "protocols.h"
 
 #include <libdecor.h>
 
@@ -39,7 +38,9 @@ class Libdecor {
   void ThrowIfFailed() const;
 
   LibdecorLibrary library_;
-  // fd 2 while libdecor runs: it may print there in any dispatch.
+  // fd 2 while libdecor runs: it may print there in any dispatch. The
+  // protocol log that WAYLAND_DEBUG asks for goes on to the real one (a
+  // dispatch without it costs no look at what was caught).
   base::LibraryOutput output_;
   std::string name_;  // the display's, printable
   libdecor* context_ = nullptr;

@@ -1,35 +1,30 @@
 #pragma once
 
-// First: libdecor.h includes the Wayland headers.
-#include "libwayland.h"
+#include "protocols.h"
 
 #include <libdecor.h>
 
-#include <optional>
 #include <string>
 
+#include "asked.h"
 #include "libdecor_context.h"
-#include "role.h"
 
 namespace display::wayland {
 
-// libdecor's toplevel around the surface, with the frame its plugin draws
-// in subsurfaces of its own: the surface stays the client area alone.
-class LibdecorFrame final : public Role {
+// libdecor's frame around the surface, which makes the xdg_toplevel: the
+// toplevel's way where the compositor draws no frames. What it is asked
+// goes into `asked`, the toplevel's.
+class LibdecorFrame {
  public:
-  LibdecorFrame(const Libdecor& libdecor, wl_surface* surface, const std::string& title, Size ours);
+  LibdecorFrame(const Libdecor& libdecor, wl_surface* surface, const std::string& title, Size ours,
+                Asked& asked);
   LibdecorFrame(const LibdecorFrame&) = delete;
   LibdecorFrame& operator=(const LibdecorFrame&) = delete;
-  ~LibdecorFrame() override;
+  ~LibdecorFrame();
 
-  void Map() override;
-  void SetMaximized(bool maximized) override;
-  void SetMinimized() override;
-  // libdecor has answered it already, as it could only in its handler.
-  void Ack(std::uint32_t) override {}
-  std::optional<Configure> TakeConfigure() override;
-  bool TakeClose() override;
-  bool TakeCommit() override;
+  void Map();
+  void SetMaximized(bool maximized);
+  void SetMinimized();
 
  private:
   static void OnConfigure(libdecor_frame* frame, libdecor_configuration* configuration, void* self);
@@ -39,7 +34,7 @@ class LibdecorFrame final : public Role {
   static void OnDismissPopup(libdecor_frame*, const char*, void*) {}
 
   // The content size `configuration` asks for, a side of 0 left to us.
-  Size Asked(libdecor_configuration* configuration) const;
+  Size ContentSize(libdecor_configuration* configuration) const;
   void Commit(Size size, libdecor_configuration* configuration);
   // Until its plugin is set up, libdecor has no toplevel to ask things of.
   bool HasToplevel() const;
@@ -50,9 +45,7 @@ class LibdecorFrame final : public Role {
   const LibdecorFunctions& f_;
   libdecor_frame* frame_;
   Size ours_;
-  std::optional<Configure> done_;
-  bool close_ = false;
-  bool commit_ = false;
+  Asked& asked_;
 };
 
 }  // namespace display::wayland

@@ -10,7 +10,6 @@ namespace {
 
 // Events of later versions would find no handler.
 constexpr std::uint32_t kOutputVersion = 3;
-constexpr std::uint32_t kXdgOutputVersion = 3;
 
 }  // namespace
 

@@ -17,14 +17,17 @@ namespace {
 class MemoryFile {
  public:
   explicit MemoryFile(std::size_t bytes) : fd_(memfd_create("varnholt-buffer", MFD_CLOEXEC)) {
-    int result = -1;
-    if (fd_ >= 0) {
-      do {
-        result = ftruncate(fd_, static_cast<off_t>(bytes));
-      } while (result < 0 && errno == EINTR);
+    if (fd_ < 0) {
+      error_ = errno;
+      return;
     }
+    int result = -1;
+    do {
+      result = ftruncate(fd_, static_cast<off_t>(bytes));
+    } while (result < 0 && errno == EINTR);
     if (result < 0) {
-      if (fd_ >= 0) close(fd_);
+      error_ = errno;
+      close(fd_);
       fd_ = -1;
     }
   }
@@ -35,9 +38,12 @@ class MemoryFile {
   }
 
   int Get() const { return fd_; }
+  // Why there is none: errno of the call that failed.
+  int Failure() const { return error_; }
 
  private:
   int fd_;
+  int error_ = 0;
 };
 
 }  // namespace
@@ -57,13 +63,14 @@ ShmBuffer::ShmBuffer(wl_shm* shm, Size size)
     : size_(size), bytes_(static_cast<std::size_t>(size.width) * 4 * size.height) {
   CheckSize(size);
   const MemoryFile file(bytes_);
-  if (file.Get() < 0) throw OutOfMemoryFor(size);
+  if (file.Get() < 0) throw NoBufferFor(size, file.Failure());
   // Every page is written soon: one call makes them all, where a fault for
   // each would cost a quarter more.
   pixels_ = mmap(nullptr, bytes_, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, file.Get(), 0);
   if (pixels_ == MAP_FAILED) {
+    const int error = errno;
     pixels_ = nullptr;
-    throw OutOfMemoryFor(size);
+    throw NoBufferFor(size, error);
   }
   wl_shm_pool* pool = wl_shm_create_pool(shm, file.Get(), static_cast<std::int32_t>(bytes_));
   buffer_.reset(wl_shm_pool_create_buffer(pool, 0, size.width, size.height, size.width * 4,

@@ -18,44 +18,70 @@ const xdg_toplevel_listener Toplevel::kListener = {
     .wm_capabilities = &Toplevel::OnCapabilities,
 };
 
-Toplevel::Toplevel(const Connection& connection, wl_surface* surface, const std::string& title)
-    : surface_(xdg_wm_base_get_xdg_surface(connection.WmBase(), surface)),
-      toplevel_(xdg_surface_get_toplevel(surface_.get())),
-      decorations_(connection, toplevel_.get()) {
-  xdg_surface_add_listener(surface_.get(), &kSurfaceListener, this);
-  xdg_toplevel_add_listener(toplevel_.get(), &kListener, this);
-  xdg_toplevel_set_title(toplevel_.get(), title.c_str());
-  xdg_toplevel_set_app_id(toplevel_.get(), std::string(base::kProgramName).c_str());
+Toplevel::Toplevel(const Client& client, wl_surface* surface, const std::string& title, Size ours)
+    : surface_(surface) {
+  if (client.libdecor) {
+    libdecor_.emplace(*client.libdecor, surface, title, ours, asked_);
+    return;
+  }
+  const Connection& connection = client.connection;
+  xdgSurface_.reset(xdg_wm_base_get_xdg_surface(connection.WmBase(), surface));
+  xdgToplevel_.reset(xdg_surface_get_toplevel(xdgSurface_.get()));
+  xdg_surface_add_listener(xdgSurface_.get(), &kSurfaceListener, this);
+  xdg_toplevel_add_listener(xdgToplevel_.get(), &kListener, this);
+  xdg_toplevel_set_title(xdgToplevel_.get(), title.c_str());
+  xdg_toplevel_set_app_id(xdgToplevel_.get(), std::string(base::kProgramName).c_str());
+  if (zxdg_decoration_manager_v1* manager = connection.DecorationManager()) {
+    decoration_.reset(
+        zxdg_decoration_manager_v1_get_toplevel_decoration(manager, xdgToplevel_.get()));
+    zxdg_toplevel_decoration_v1_set_mode(decoration_.get(),
+                                         ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+  }
+}
+
+// libdecor's frame commits itself, once it has its toplevel.
+void Toplevel::Map() {
+  if (libdecor_) {
+    libdecor_->Map();
+  } else {
+    wl_surface_commit(surface_);
+  }
 }
 
 void Toplevel::SetMaximized(bool maximized) {
-  if (maximized) {
-    xdg_toplevel_set_maximized(toplevel_.get());
+  if (libdecor_) {
+    libdecor_->SetMaximized(maximized);
+  } else if (maximized) {
+    xdg_toplevel_set_maximized(xdgToplevel_.get());
   } else {
-    xdg_toplevel_unset_maximized(toplevel_.get());
+    xdg_toplevel_unset_maximized(xdgToplevel_.get());
   }
 }
 
 void Toplevel::SetMinimized() {
-  xdg_toplevel_set_minimized(toplevel_.get());
+  if (!mapped_) {
+    minimize_ = true;
+  } else if (libdecor_) {
+    libdecor_->SetMinimized();
+  } else {
+    xdg_toplevel_set_minimized(xdgToplevel_.get());
+  }
 }
 
-void Toplevel::Ack(std::uint32_t serial) {
-  xdg_surface_ack_configure(surface_.get(), serial);
+void Toplevel::Mapped() {
+  mapped_ = true;
+  if (std::exchange(minimize_, false)) SetMinimized();
 }
 
-std::optional<Configure> Toplevel::TakeConfigure() {
-  return std::exchange(done_, std::nullopt);
-}
-
-bool Toplevel::TakeClose() {
-  return std::exchange(close_, false);
+// libdecor's configuration lives only in its handler, which answered it.
+void Toplevel::Ack(const Configure& configure) {
+  if (xdgSurface_) xdg_surface_ack_configure(xdgSurface_.get(), configure.serial);
 }
 
 void Toplevel::OnSurfaceConfigure(void* self, xdg_surface*, uint32_t serial) {
   auto& toplevel = *static_cast<Toplevel*>(self);
   toplevel.next_.serial = serial;
-  toplevel.done_ = toplevel.next_;
+  toplevel.asked_.configure = toplevel.next_;
 }
 
 void Toplevel::OnConfigure(void* self, xdg_toplevel*, int32_t width, int32_t height, wl_array*) {
@@ -63,7 +89,7 @@ void Toplevel::OnConfigure(void* self, xdg_toplevel*, int32_t width, int32_t hei
 }
 
 void Toplevel::OnClose(void* self, xdg_toplevel*) {
-  static_cast<Toplevel*>(self)->close_ = true;
+  static_cast<Toplevel*>(self)->asked_.close = true;
 }
 
 void Toplevel::OnBounds(void* self, xdg_toplevel*, int32_t width, int32_t height) {

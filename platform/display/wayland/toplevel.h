@@ -1,38 +1,44 @@
 #pragma once
 
-#include <cstdint>
+#include "protocols.h"
+
 #include <optional>
 #include <string>
+#include <utility>
 
-#include "connection.h"
-#include "decorations.h"
+#include "asked.h"
+#include "client.h"
 #include "display/rect.h"
+#include "libdecor_frame.h"
 #include "proxy.h"
 
 namespace display::wayland {
 
-// What a configure sequence asks; a side of 0 is left to the client.
-struct Configure {
-  std::uint32_t serial = 0;
-  Size size{};
-  std::optional<Size> bounds;  // the most the window should take, if said
-};
-
-// The roles that make a surface a top-level window, while it is shown.
+// A surface made a top-level window while it is shown: our own
+// xdg_toplevel, with the compositor's frame where it draws one, or, where
+// it draws none and libdecor can, libdecor's frame, which makes the
+// xdg_toplevel itself and draws around the surface in subsurfaces of its
+// own. Either way the surface stays the client area alone.
 class Toplevel {
  public:
-  Toplevel(const Connection& connection, wl_surface* surface, const std::string& title);
+  // `ours` is the size a configure of 0x0 leaves the window at.
+  Toplevel(const Client& client, wl_surface* surface, const std::string& title, Size ours);
   Toplevel(const Toplevel&) = delete;
   Toplevel& operator=(const Toplevel&) = delete;
 
+  // The first commit, without a buffer: it asks for the first configure.
+  void Map();
   void SetMaximized(bool maximized);
+  // Sent once a buffer has mapped the window: a compositor drops it
+  // earlier.
   void SetMinimized();
-  void Ack(std::uint32_t serial);
+  // A buffer has been committed, which maps the window.
+  void Mapped();
+  // Answers `configure`, the last one taken; the next commit applies it.
+  void Ack(const Configure& configure);
 
-  // The last configure since the previous take; those before it are
-  // superseded and need no answer.
-  std::optional<Configure> TakeConfigure();
-  bool TakeClose();
+  // What the compositor has asked since the last take.
+  Asked Take() { return std::exchange(asked_, {}); }
 
  private:
   static void OnSurfaceConfigure(void* self, xdg_surface*, uint32_t serial);
@@ -45,12 +51,16 @@ class Toplevel {
   static const xdg_surface_listener kSurfaceListener;
   static const xdg_toplevel_listener kListener;
 
-  Proxy<xdg_surface> surface_;
-  Proxy<xdg_toplevel> toplevel_;
-  Decorations decorations_;  // after the toplevel: it goes first
-  Configure next_;           // gathering until the surface's configure
-  std::optional<Configure> done_;
-  bool close_ = false;
+  wl_surface* surface_;
+  Asked asked_;
+  Configure next_;  // gathering until the surface's configure
+  // Ours, or else libdecor's.
+  Proxy<xdg_surface> xdgSurface_;
+  Proxy<xdg_toplevel> xdgToplevel_;
+  Proxy<zxdg_toplevel_decoration_v1> decoration_;  // after the toplevel: it goes first
+  std::optional<LibdecorFrame> libdecor_;
+  bool mapped_ = false;
+  bool minimize_ = false;  // asked for before it was mapped
 };
 
 }  // namespace display::wayland

@@ -49,9 +49,7 @@ Size WaylandDisplay::ScreenSize() const {
 
 // As long as set-up may take: a compositor that holds out longer is gone.
 void WaylandDisplay::Sync() {
-  Connection& connection = client_->connection;
-  connection.Flush();
-  connection.RoundTrip(std::chrono::steady_clock::now() + std::chrono::seconds(5));
+  client_->connection.RoundTrip(std::chrono::steady_clock::now() + kSetUpDeadline);
 }
 
 std::unique_ptr<Window> WaylandDisplay::CreateWindow(const WindowSpec& wanted) {

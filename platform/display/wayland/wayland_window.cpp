@@ -65,39 +65,45 @@ WaylandWindow::~WaylandWindow() {
   connection().Flush();
 }
 
-// The first commit carries no buffer: it asks for the configure that the
-// first buffer answers, and the buffer is made white while that is on its
-// way. A maximised start is asked for before it.
-void WaylandWindow::Show(ShowState state) {
-  if (!toplevel_) {
-    toplevel_ = NewRole(*client_, surface_.get(), caption_, chosen_);
-    if (state == ShowState::kMaximized) toplevel_->SetMaximized(true);
-    toplevel_->Map();
-    if (state == ShowState::kMinimized) toplevel_->SetMinimized();
-    connection().Flush();
-    buffers_.Whiten();
-    return;
-  }
-  if (state == ShowState::kMinimized) {
-    toplevel_->SetMinimized();
-  } else {
-    toplevel_->SetMaximized(state == ShowState::kMaximized);
-  }
-  connection().Flush();
+// Drawing nowhere, a caller reads the latest pixels where they are, even
+// in a buffer the compositor holds.
+Surface WaylandWindow::Pixels(const Rect& drawn, bool erases) {
+  if (drawn.Empty()) return buffers_.Current().Pixels();
+  return buffers_.Drawable(erases ? drawn : Rect{});
 }
 
+// The first commit carries no buffer: it asks for the configure that the
+// first buffer answers. A maximised start is asked for before it. Sent at
+// once, so that the compositor answers while the first buffer is made
+// white.
+void WaylandWindow::Show(ShowState state) {
+  const bool first = !toplevel_;
+  if (first) {
+    toplevel_.emplace(*client_, surface_.get(), caption_, chosen_);
+    if (state == ShowState::kMaximized) toplevel_->SetMaximized(true);
+    toplevel_->Map();
+  } else if (state != ShowState::kMinimized) {
+    toplevel_->SetMaximized(state == ShowState::kMaximized);
+  }
+  if (state == ShowState::kMinimized) toplevel_->SetMinimized();
+  connection().Flush();
+  if (first) buffers_.Whiten();
+}
+
+// Unmapped, the surface may be made a toplevel again. Its role's objects
+// go out with whatever follows.
 void WaylandWindow::Hide() {
   if (!toplevel_) return;
-  wl_surface_attach(surface_.get(), nullptr, 0, 0);
-  wl_surface_commit(surface_.get());
   frame_.reset();
-  toplevel_.reset();
   configured_ = false;
+  damage_ = {};
+  wl_surface_attach(surface_.get(), nullptr, 0, 0);
+  Commit();
+  toplevel_.reset();
   acked_ = false;
   shown_ = false;
   answered_ = false;
   entered_.clear();
-  connection().Flush();
 }
 
 // Paced by the frame callback, but for the answer to a configure, which the
@@ -110,42 +116,41 @@ void WaylandWindow::Present(const Rect& area) {
   if (configured_ && (!frame_ || acked_)) Commit();
 }
 
-// Sent with whatever follows it, when the display is next read or synced:
-// one wake-up of the compositor where a flush here would cost two.
+// Every commit of the shown surface but its first: the current buffer
+// where something was presented since the last commit (never before the
+// first configure), and whatever else the commit applies: the ack of a
+// configure, libdecor's frame, the unmapping. Sent at once, so that what
+// is presented is on its way; left for the next read, it saved nothing
+// measurable.
 void WaylandWindow::Commit() {
   wl_surface* surface = surface_.get();
-  ShmBuffer& buffer = buffers_.Current();
-  wl_surface_attach(surface, buffer.Get(), 0, 0);
-  if (viewport_) {
-    if (committedLogical_ != logical_) {
-      wp_viewport_set_destination(viewport_.get(), logical_.width, logical_.height);
-    }
-    committedLogical_ = logical_;
-  } else {
-    const int scale = scale120_ / 120;
-    if (committedScale_ != scale) wl_surface_set_buffer_scale(surface, scale);
-    committedScale_ = scale;
+  const bool attach = configured_ && !damage_.Empty();
+  if (attach) {
+    ShmBuffer& buffer = buffers_.Current();
+    wl_surface_attach(surface, buffer.Get(), 0, 0);
+    SetScale();
+    wl_surface_damage_buffer(surface, damage_.left, damage_.top, damage_.right - damage_.left,
+                             damage_.bottom - damage_.top);
+    frame_.reset(wl_surface_frame(surface));
+    wl_callback_add_listener(frame_.get(), &kFrameListener, this);
+    buffer.Hold();
   }
-  wl_surface_damage_buffer(surface, damage_.left, damage_.top, damage_.right - damage_.left,
-                           damage_.bottom - damage_.top);
-  frame_.reset(wl_surface_frame(surface));
-  wl_callback_add_listener(frame_.get(), &kFrameListener, this);
   wl_surface_commit(surface);
-  buffer.Hold();
   damage_ = {};
   acked_ = false;
+  if (attach) toplevel_->Mapped();
+  connection().Flush();
 }
 
 int WaylandWindow::Report(EventSink& sink) {
+  const Asked asked = toplevel_ ? toplevel_->Take() : Asked{};
   int delivered = 0;
-  if (toplevel_) {
-    if (const auto configure = toplevel_->TakeConfigure()) delivered += Apply(*configure, sink);
-  }
+  if (asked.configure) delivered += Apply(*asked.configure, sink);
   delivered += FollowScale(sink);
   delivered += ReportShown(sink);
   // A configure's answer, still to come, commits for the frame too.
-  if (toplevel_ && toplevel_->TakeCommit() && !acked_) wl_surface_commit(surface_.get());
-  if (toplevel_ && toplevel_->TakeClose()) {
+  if (asked.commit && !acked_) Commit();
+  if (asked.close) {
     sink.CloseRequested(*this);
     ++delivered;
   }
@@ -159,7 +164,7 @@ int WaylandWindow::Apply(const Configure& configure, EventSink& sink) {
   if (first && configure.bounds && !client_->sizeAsked) {
     chosen_ = DefaultClient(connection().outputs().LogicalBounds(*configure.bounds));
   }
-  toplevel_->Ack(configure.serial);
+  toplevel_->Ack(configure);
   configured_ = true;
   acked_ = true;
   int delivered = 0;
@@ -172,10 +177,8 @@ int WaylandWindow::Apply(const Configure& configure, EventSink& sink) {
     sink.Exposed(*this, Whole(ClientSize()));
     ++delivered;
   } else if (!resized) {
-    // Nothing to repaint: the same buffer answers.
-    wl_surface_commit(surface_.get());
-    acked_ = false;
-    connection().Flush();
+    // Nothing to repaint: the buffer committed last answers.
+    Commit();
   }
   return delivered;
 }
@@ -217,6 +220,21 @@ int WaylandWindow::WantedScale() {
     scale = std::max(scale, connection().outputs().ScaleOf(name).value_or(0));
   }
   return scale * 120;
+}
+
+// A viewport shows the buffer at the logical size, with buffer scale 1;
+// without one, the buffer scale is the integer scale.
+void WaylandWindow::SetScale() {
+  if (viewport_) {
+    if (committedLogical_ != logical_) {
+      wp_viewport_set_destination(viewport_.get(), logical_.width, logical_.height);
+    }
+    committedLogical_ = logical_;
+    return;
+  }
+  const int scale = scale120_ / 120;
+  if (committedScale_ != scale) wl_surface_set_buffer_scale(surface_.get(), scale);
+  committedScale_ = scale;
 }
 
 bool WaylandWindow::Resize(Size logical, int scale120) {

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "libwayland.h"
+#include "protocols.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -11,7 +12,7 @@
 #include "client.h"
 #include "display/display.h"
 #include "proxy.h"
-#include "role.h"
+#include "toplevel.h"
 
 namespace display::wayland {
 
@@ -27,9 +28,7 @@ class WaylandWindow final : public Window {
   WaylandWindow& operator=(const WaylandWindow&) = delete;
   ~WaylandWindow() override;
 
-  Surface Pixels() override { return buffers_.Drawable(Rect{}); }
-  Surface PixelsToErase(const Rect& erased) override { return buffers_.Drawable(erased); }
-  Surface LatestPixels() override { return buffers_.Current().Pixels(); }
+  Surface Pixels(const Rect& drawn, bool erases) override;
   Size ClientSize() const override { return buffers_.GetSize(); }
   void Show(ShowState state) override;
   void Hide() override;
@@ -58,6 +57,7 @@ class WaylandWindow final : public Window {
   // New buffers when the size in pixels changes; true if it did.
   bool Resize(Size logical, int scale120);
   void Commit();
+  void SetScale();
 
   std::shared_ptr<Client> client_;
   std::string caption_;
@@ -65,7 +65,7 @@ class WaylandWindow final : public Window {
   Proxy<wp_viewport> viewport_;              // with a fractional scale
   Proxy<wp_fractional_scale_v1> preferred_;  // after the viewport: it goes first
   int preferred120_ = 0;                     // the compositor's, once said
-  std::unique_ptr<Role> toplevel_;           // while shown
+  std::optional<Toplevel> toplevel_;         // while shown
   Buffers buffers_;
   Size logical_;
   int scale120_;

@@ -76,10 +76,4 @@ std::unique_ptr<BackBuffer> MakeBackBuffer(Connection& connection, PixelFormat& 
   }
 }
 
-void FillWhite(const Surface& pixels) {
-  for (int y = 0; y < pixels.height; ++y) {
-    std::fill_n(pixels.Row(y), pixels.width, 0x00FFFFFFu);
-  }
-}
-
 }  // namespace display::x11

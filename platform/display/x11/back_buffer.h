@@ -53,7 +53,6 @@ class BackBuffer {
 // In memory shared with the server where it can be, else on our heap; its
 // pixels are undefined until filled. Throws Error when neither can be had.
 std::unique_ptr<BackBuffer> MakeBackBuffer(Connection& connection, PixelFormat& format, Size size);
-void FillWhite(const Surface& pixels);
 
 // The buffers own the pixel memory, so Xlib must not free it with the image.
 struct ImageDestroyer {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "base/warning.h"
+#include "base/line.h"
 
 namespace display::x11 {
 namespace {
@@ -48,8 +48,8 @@ unsigned long ColourCells::Nearest(std::uint32_t colour) {
     for (std::size_t i = 0; i < full_.size(); ++i) full_[i].pixel = i;
     XQueryColors(connection_.Get(), connection_.VisualColormap(), full_.data(),
                  static_cast<int>(full_.size()));
-    base::Warn("display '" + connection_.Name() +
-               "' has no free colours; showing the nearest ones");
+    base::WriteLine("display '" + connection_.Name() +
+                    "' has no free colours; showing the nearest ones");
   }
   const XColor* best = full_.data();
   std::int64_t bestDistance = std::numeric_limits<std::int64_t>::max();

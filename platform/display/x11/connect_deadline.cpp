@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "no_display.h"
+
 namespace display::x11 {
 namespace {
 
@@ -105,7 +107,7 @@ bool ConnectDeadline::Cut() const {
 
 std::string DidNotAnswer(const std::string& display, std::chrono::seconds limit) {
   return "display '" + display + "' did not answer within " + std::to_string(limit.count()) +
-         " seconds (use --offscreen to run without X)";
+         " seconds" + std::string(kNoDisplayHint);
 }
 
 }  // namespace display::x11

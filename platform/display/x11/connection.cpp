@@ -15,7 +15,8 @@
 #include "connect_deadline.h"
 #include "display/display.h"
 #include "error_trap.h"
-#include "last_words.h"
+#include "no_display.h"
+#include "set_up_io_handler.h"
 #include "visual.h"
 #include "xlib.h"
 
@@ -26,7 +27,7 @@ std::string ChooseName(const std::string& name) {
   if (!name.empty()) return name;
   const char* env = std::getenv("DISPLAY");
   if (env == nullptr || *env == '\0') {
-    throw Error("no display: $DISPLAY is not set (use --offscreen to run without X)");
+    throw Error("no display: $DISPLAY is not set" + std::string(kNoDisplayHint));
   }
   return env;
 }
@@ -100,7 +101,7 @@ Connection::Connection(const std::string& name) {
   try {
     base::LibraryOutput output;
     {
-      const LastWords words(output, deadline, name_);
+      const SetUpIoHandler ioHandler(output, deadline, name_);
       display_.reset(XOpenDisplay(target.c_str()));
     }
     said = output.Said();
@@ -112,8 +113,7 @@ Connection::Connection(const std::string& name) {
   if (!deadline.Met()) throw TooLate();
   if (!display_) {
     const std::string refused = said.empty() ? "" : ": the server refused the connection: " + said;
-    throw Error("cannot open display '" + name_ + "'" + refused +
-                " (use --offscreen to run without X)");
+    throw Error("cannot open display '" + name_ + "'" + refused + std::string(kNoDisplayHint));
   }
 }
 

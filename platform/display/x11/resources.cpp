@@ -4,6 +4,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "base/printable.h"
 #include "display/metrics.h"
 #include "xlib.h"
 
@@ -15,19 +16,13 @@ struct DatabaseCloser {
 };
 using Database = std::unique_ptr<std::remove_pointer_t<XrmDatabase>, DatabaseCloser>;
 
-std::string_view Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 }  // namespace
 
 // Digits, then a point and more digits if any, read in integers: neither
 // the locale's decimal comma nor the floating-point library comes into it,
 // and so the program needs no libm.
 std::optional<int> ParseDpi(std::string_view text) {
-  text = Trimmed(text);
+  text = base::Trimmed(text);
   const auto point = text.find('.');
   const std::string_view whole = text.substr(0, point);
   const std::string_view fraction = point == std::string_view::npos ? "" : text.substr(point + 1);

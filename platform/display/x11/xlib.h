@@ -2,51 +2,34 @@
 
 #include "xlib_functions.h"
 
-// Xlib's own names, called through the table: the code reads as Xlib code, and only a run on X
-// loads it. Function-like, so that a name not called (a member, a decltype) is left alone.
-#define XAllocColor(...) ::display::x11::Xlib().XAllocColor(__VA_ARGS__)
-#define XChangeProperty(...) ::display::x11::Xlib().XChangeProperty(__VA_ARGS__)
-#define XCloseDisplay(...) ::display::x11::Xlib().XCloseDisplay(__VA_ARGS__)
-#define XCreateColormap(...) ::display::x11::Xlib().XCreateColormap(__VA_ARGS__)
-#define XCreateGC(...) ::display::x11::Xlib().XCreateGC(__VA_ARGS__)
-#define XCreateImage(...) ::display::x11::Xlib().XCreateImage(__VA_ARGS__)
-#define XCreateWindow(...) ::display::x11::Xlib().XCreateWindow(__VA_ARGS__)
-#define XDeleteProperty(...) ::display::x11::Xlib().XDeleteProperty(__VA_ARGS__)
-#define XDestroyWindow(...) ::display::x11::Xlib().XDestroyWindow(__VA_ARGS__)
-#define XExtendedMaxRequestSize(...) ::display::x11::Xlib().XExtendedMaxRequestSize(__VA_ARGS__)
-#define XFlush(...) ::display::x11::Xlib().XFlush(__VA_ARGS__)
-#define XFree(...) ::display::x11::Xlib().XFree(__VA_ARGS__)
-#define XFreeColormap(...) ::display::x11::Xlib().XFreeColormap(__VA_ARGS__)
-#define XFreeGC(...) ::display::x11::Xlib().XFreeGC(__VA_ARGS__)
-#define XGetVisualInfo(...) ::display::x11::Xlib().XGetVisualInfo(__VA_ARGS__)
-#define XIconifyWindow(...) ::display::x11::Xlib().XIconifyWindow(__VA_ARGS__)
-#define XInternAtoms(...) ::display::x11::Xlib().XInternAtoms(__VA_ARGS__)
-#define XListPixmapFormats(...) ::display::x11::Xlib().XListPixmapFormats(__VA_ARGS__)
-#define XMapWindow(...) ::display::x11::Xlib().XMapWindow(__VA_ARGS__)
-#define XMaxRequestSize(...) ::display::x11::Xlib().XMaxRequestSize(__VA_ARGS__)
-#define XNextEvent(...) ::display::x11::Xlib().XNextEvent(__VA_ARGS__)
-#define XOpenDisplay(...) ::display::x11::Xlib().XOpenDisplay(__VA_ARGS__)
-#define XPending(...) ::display::x11::Xlib().XPending(__VA_ARGS__)
-#define XPutImage(...) ::display::x11::Xlib().XPutImage(__VA_ARGS__)
-#define XQueryColors(...) ::display::x11::Xlib().XQueryColors(__VA_ARGS__)
-#define XResourceManagerString(...) ::display::x11::Xlib().XResourceManagerString(__VA_ARGS__)
-#define XSendEvent(...) ::display::x11::Xlib().XSendEvent(__VA_ARGS__)
-#define XSetErrorHandler(...) ::display::x11::Xlib().XSetErrorHandler(__VA_ARGS__)
-#define XSetIOErrorExitHandler(...) ::display::x11::Xlib().XSetIOErrorExitHandler(__VA_ARGS__)
-#define XSetIOErrorHandler(...) ::display::x11::Xlib().XSetIOErrorHandler(__VA_ARGS__)
-#define XSetWMHints(...) ::display::x11::Xlib().XSetWMHints(__VA_ARGS__)
-#define XSetWMProtocols(...) ::display::x11::Xlib().XSetWMProtocols(__VA_ARGS__)
-#define XSupportsLocale(...) ::display::x11::Xlib().XSupportsLocale(__VA_ARGS__)
-#define XSync(...) ::display::x11::Xlib().XSync(__VA_ARGS__)
-#define XVisualIDFromVisual(...) ::display::x11::Xlib().XVisualIDFromVisual(__VA_ARGS__)
-#define XWithdrawWindow(...) ::display::x11::Xlib().XWithdrawWindow(__VA_ARGS__)
-#define Xutf8SetWMProperties(...) ::display::x11::Xlib().Xutf8SetWMProperties(__VA_ARGS__)
-#define XrmDestroyDatabase(...) ::display::x11::Xlib().XrmDestroyDatabase(__VA_ARGS__)
-#define XrmGetResource(...) ::display::x11::Xlib().XrmGetResource(__VA_ARGS__)
-#define XrmGetStringDatabase(...) ::display::x11::Xlib().XrmGetStringDatabase(__VA_ARGS__)
-#define XrmInitialize(...) ::display::x11::Xlib().XrmInitialize(__VA_ARGS__)
-#define XShmAttach(...) ::display::x11::Xlib().XShmAttach(__VA_ARGS__)
-#define XShmCreateImage(...) ::display::x11::Xlib().XShmCreateImage(__VA_ARGS__)
-#define XShmDetach(...) ::display::x11::Xlib().XShmDetach(__VA_ARGS__)
-#define XShmPutImage(...) ::display::x11::Xlib().XShmPutImage(__VA_ARGS__)
-#define XShmQueryExtension(...) ::display::x11::Xlib().XShmQueryExtension(__VA_ARGS__)
+namespace display::x11 {
+
+// One of Xlib's functions, called through the loaded table by its own name,
+// so that the code reads as Xlib code and only a run on X loads the library.
+// Each is an object: found by a call in this namespace, it hides Xlib's own
+// declaration, from argument-dependent lookup too.
+template <typename Function>
+class XlibCall;
+
+template <typename Result, typename... Parameters>
+class XlibCall<Result (*)(Parameters...)> {
+ public:
+  using Slot = Result (*XlibFunctions::*)(Parameters...);  // a member holding such a pointer
+
+  constexpr explicit XlibCall(Slot slot) : slot_(slot) {}
+
+  Result operator()(Parameters... parameters) const { return (Xlib().*slot_)(parameters...); }
+
+ private:
+  Slot slot_;
+};
+
+#define VARNHOLT_LIBX11(name) \
+  inline constexpr XlibCall<decltype(&::name)> name{&XlibFunctions::name};
+#define VARNHOLT_LIBXEXT VARNHOLT_LIBX11
+#include "libx11_names.h"
+#include "libxext_names.h"
+#undef VARNHOLT_LIBX11
+#undef VARNHOLT_LIBXEXT
+
+}  // namespace display::x11

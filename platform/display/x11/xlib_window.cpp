@@ -64,7 +64,7 @@ Surface XlibWindow::Blanked() {
   return pixels;
 }
 
-Surface XlibWindow::Pixels() {
+Surface XlibWindow::Pixels(const Rect&, bool) {
   return Blanked();
 }
 

@@ -26,7 +26,8 @@ class XlibWindow final : public Window {
   XlibWindow& operator=(const XlibWindow&) = delete;
   ~XlibWindow() override;
 
-  Surface Pixels() override;
+  // One buffer, whatever the caller does with it.
+  Surface Pixels(const Rect&, bool) override;
   Size ClientSize() const override;
   void Show(ShowState state) override;
   void Hide() override;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/identity.h"
+#include "base/line.h"
 #include "base/printable.h"
 #include "display/metrics.h"
 #include "gdi/session.h"
@@ -105,6 +106,7 @@ struct Option {
   std::string expected;  // what a bad value should have been
   bool (*apply)(std::string_view value, Config& config) = nullptr;
   Action action = Action::kSet;
+  char letter = 0;  // its one-letter form, as "-h"; 0: none
 };
 
 std::string Range(long long low, long long high) {
@@ -134,7 +136,7 @@ const std::array<Option, 11>& Options() {
        "object quota, " + Range(0, kLargestQuota) +
            " (default: " + std::to_string(gdi::kDefaultObjectQuota) + ")",
        "a whole number from " + Range(0, kLargestQuota), GdiQuota},
-      {"help", "", "print this help and exit", "", nullptr, Action::kHelp},
+      {"help", "", "print this help and exit", "", nullptr, Action::kHelp, 'h'},
       {"version", "", "print the version and exit", "", nullptr, Action::kVersion},
   }};
   return options;
@@ -147,8 +149,18 @@ const Option* Find(std::string_view name) {
   return option == options.end() ? nullptr : &*option;
 }
 
+// "-h": one letter after one dash, as most programs take it.
+const Option* FindLetter(std::string_view arg) {
+  if (arg.size() != 2 || arg[0] != '-' || arg[1] == '-') return nullptr;
+  const auto& options = Options();
+  auto option = std::find_if(options.begin(), options.end(), [arg](const Option& o) {
+    return o.letter != 0 && o.letter == arg[1];
+  });
+  return option == options.end() ? nullptr : &*option;
+}
+
 Exit Fail(const std::string& what) {
-  std::string err = std::string(kProgram) + ": " + what + "\n";
+  std::string err = base::Line(what);
   err += "Try '" + std::string(kProgram) + " --help'.\n";
   return {2, "", err};
 }
@@ -160,7 +172,9 @@ std::string Usage() {
   usage += "Opens the Varnholt demo window.\n\n";
   usage += "Options (a value goes as '--option VALUE' or '--option=VALUE'):\n";
   for (const Option& option : Options()) {
-    std::string left = "  --" + std::string(option.name);
+    std::string left = "  ";
+    if (option.letter != 0) left += std::string{'-', option.letter} + ", ";
+    left += "--" + std::string(option.name);
     if (!option.value.empty()) left += " " + std::string(option.value);
     left.resize(std::max(left.size() + 2, kHelpColumn), ' ');
     usage += left + std::string(option.help) + "\n";
@@ -184,15 +198,18 @@ std::variant<Config, Exit> ParseCommandLine(std::span<const char* const> args) {
         return Fail("unexpected argument '" + base::Printable(args[i + 1]) + "'");
       break;
     }
-    if (!arg.starts_with("--")) return Fail("unexpected argument '" + base::Printable(arg) + "'");
-
-    auto equals = arg.find('=');
-    std::string_view name = arg.substr(2, equals == arg.npos ? arg.npos : equals - 2);
-    const Option* option = Find(name);
-    if (!option) return Fail("unknown option '--" + base::Printable(name) + "'");
-
+    const Option* option = FindLetter(arg);
     std::optional<std::string_view> value;
-    if (equals != arg.npos) value = arg.substr(equals + 1);
+    if (!option) {
+      if (!arg.starts_with("--")) {
+        return Fail("unexpected argument '" + base::Printable(arg) + "'");
+      }
+      auto equals = arg.find('=');
+      std::string_view name = arg.substr(2, equals == arg.npos ? arg.npos : equals - 2);
+      option = Find(name);
+      if (!option) return Fail("unknown option '--" + base::Printable(name) + "'");
+      if (equals != arg.npos) value = arg.substr(equals + 1);
+    }
     std::string shown_name = "--" + std::string(option->name);
     if (option->value.empty() && value) return Fail("option '" + shown_name + "' takes no value");
     if (!option->value.empty() && !value) {

@@ -11,6 +11,7 @@
 
 #include "afx/session.h"
 #include "afx/win_app.h"
+#include "base/line.h"
 #include "command_line.h"
 #include "report.h"
 
@@ -21,16 +22,17 @@ bool Print(const std::string& text) {
   errno = 0;
   if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0) return true;
   const int error = errno != 0 ? errno : EIO;
-  afx::Report(std::string("cannot write to standard output: ") + std::strerror(error));
+  base::WriteLine(std::string("cannot write to standard output: ") + std::strerror(error));
   return false;
 }
 
 }  // namespace
 
 int AfxWinMain(int argc, char** argv) {
-  // A closed pipe or a lost server is a failure to report, not a signal to
-  // die of without a word.
+  // A closed pipe, a lost server or a file grown past its size limit is a
+  // failure to report (EPIPE, EFBIG), not a signal to die of without a word.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   const auto args = std::span<const char* const>(argv, static_cast<std::size_t>(argc)).subspan(1);
   const auto parsed = afx::ParseCommandLine(args);
   if (const auto* exit = std::get_if<afx::Exit>(&parsed)) {
@@ -41,7 +43,7 @@ int AfxWinMain(int argc, char** argv) {
   const auto& config = std::get<afx::Config>(parsed);
   CWinApp* app = AfxGetApp();
   if (!app) {
-    afx::Report("no application object");
+    base::WriteLine("no application object");
     return 1;
   }
   try {

@@ -35,16 +35,26 @@ std::string PaintResult(HDC dc, const PAINTSTRUCT* paint) {
   return Name(dc) + " paint " + Box(FromRECT(paint->rcPaint)) + (erased ? " erase" : "");
 }
 
+// A paint without a context draws and erases nothing. The screen is given
+// the client area as it is, so that a window whose every paint fails is
+// shown all the same, and the screenshot due after a paint is due now.
+void Unpainted(WindowRecord& window, const display::Rect& area) {
+  window.onDisplay->Present(area);
+  CurrentDesktop()->screenshot.Painted(window.handle, *window.onDisplay);
+}
+
 HDC Begin(WindowRecord& window, PAINTSTRUCT& paint) {
   const display::Rect clip = display::Intersect(window.update, ClientArea(window));
   if (window.displayGone) return {};
   const bool erase = window.erase;
   // Asked to erase, the paint leaves what was under the update region to
   // the erase (fErase tells it to when nothing else did).
-  const display::Surface pixels =
-      erase ? window.onDisplay->PixelsToErase(clip) : window.onDisplay->Pixels();
-  const HDC dc = gdi::CreateSurfaceDC(pixels, ToRECT(clip), CurrentDesktop()->display->Dpi());
-  if (!dc) return {};
+  const HDC dc = gdi::CreateSurfaceDC([&] { return window.onDisplay->Pixels(clip, erase); },
+                                      ToRECT(clip), CurrentDesktop()->display->Dpi());
+  if (!dc) {
+    Unpainted(window, clip);
+    return {};
+  }
   window.update = {};
   window.erase = false;
   paint.hdc = dc;

@@ -35,9 +35,10 @@ void Screenshot::Painted(HWND hwnd, display::Window& onDisplay) {
   }
 }
 
+// Read, not drawn into: a display gives the pixels where they are.
 void Screenshot::Take(display::Window& onDisplay) {
   try {
-    display::WritePng(onDisplay.LatestPixels(), std::exchange(path_, {}));
+    display::WritePng(onDisplay.Pixels(), std::exchange(path_, {}));
   } catch (const display::Error& error) {
     failure_ = error;
   }

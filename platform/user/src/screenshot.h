@@ -26,7 +26,8 @@ class Screenshot {
   void Shown(HWND hwnd, display::Window& onDisplay, bool invalid);
   // `hwnd` is being minimised, so the display may never show it.
   void Minimized(HWND hwnd);
-  // `hwnd` has ended a paint, which `onDisplay` now shows.
+  // `hwnd` has ended a paint, which `onDisplay` now shows; or a paint of it
+  // failed, which leaves what the screen shows as it was.
   void Painted(HWND hwnd, display::Window& onDisplay);
   // `hwnd` is being destroyed: the one to take, untaken, fails the run
   // rather than end it as if the file had been written.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Some libraries write straight to fd 2 (the X library a server's refusal,
 // libdecor its missing plugins); nothing a library says may reach the
@@ -12,22 +13,35 @@ namespace base {
 // an event loop calls its dispatch, each catch costs two dup2s, not a file.
 class LibraryOutput {
  public:
-  LibraryOutput();
+  // Which lines a person asked the library for (a debugging log): given
+  // back to the real fd 2 as they were written, each time fd 2 is.
+  using AskedFor = bool (*)(std::string_view line);
+
+  explicit LibraryOutput(AskedFor askedFor = nullptr);
   LibraryOutput(const LibraryOutput&) = delete;
   LibraryOutput& operator=(const LibraryOutput&) = delete;
   ~LibraryOutput();
 
-  // Gives fd 2 back now rather than at the end.
+  // Gives fd 2 back now rather than at the end, and the lines asked for
+  // with it.
   void Restore();
   // Takes fd 2 again, into the file emptied of what was said before.
   void Catch();
-  // What was written since the last catch, trimmed and fit for a one-line
-  // message.
+  // Why fd 2 cannot be caught (errno), or 0 when it can.
+  int Failure() const { return failure_; }
+  // What was written since the last catch, less the lines asked for,
+  // trimmed and fit for a one-line message.
   std::string Said() const;
 
  private:
+  // All that was written since the last catch.
+  std::string Caught() const;
+  void GiveBackAskedFor() const;
+
+  AskedFor askedFor_;
   int saved_ = -1;  // the real fd 2; -1: nothing is caught
   int file_ = -1;
+  int failure_ = 0;
   bool restored_ = false;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,8 @@ std::string Printable(std::string_view text);
 // `text` without the blanks, tabs and line ends around it, as what a
 // library says is shown in a line of its own.
 std::string_view Trimmed(std::string_view text);
+
+// More of what a library says than any reason worth showing on one line.
+inline constexpr std::size_t kLongestQuote = 512;
 
 }  // namespace base

@@ -34,14 +34,12 @@ struct WindowSpec {
 class Window {
  public:
   virtual ~Window() = default;
-  virtual Surface Pixels() = 0;
-  // The same, for a paint that erases `erased` before it presents: what
-  // lies under it need not be kept, which spares a display that draws into
-  // another buffer while the screen holds one its copy.
-  virtual Surface PixelsToErase(const Rect& /*erased*/) { return Pixels(); }
-  // The latest pixels, to be read only: a display that draws into another
-  // buffer while the screen holds one need make none for that.
-  virtual Surface LatestPixels() { return Pixels(); }
+  // The latest pixels, for a caller that draws into `drawn` and, where it
+  // `erases`, overwrites all of it first. A display that draws into
+  // another buffer while the screen holds one copies across only what the
+  // caller keeps; for one that draws nowhere, which only reads, it makes
+  // none.
+  virtual Surface Pixels(const Rect& drawn = {}, bool erases = false) = 0;
   virtual Size ClientSize() const = 0;
   virtual void Show(ShowState state) = 0;
   virtual void Hide() = 0;

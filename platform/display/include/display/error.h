@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -18,6 +20,14 @@ class Error : public std::runtime_error {
 inline Error OutOfMemoryFor(Size client) {
   return Error("out of memory for a " + std::to_string(client.width) + "x" +
                std::to_string(client.height) + " window");
+}
+
+// A window's buffer the system would not make, in its words (`error` is
+// errno): a descriptor or file-size limit is not a lack of memory.
+inline Error NoBufferFor(Size client, int error) {
+  if (error == ENOMEM) return OutOfMemoryFor(client);
+  return Error("cannot make the buffer of a " + std::to_string(client.width) + "x" +
+               std::to_string(client.height) + " window: " + std::strerror(error));
 }
 
 }  // namespace display

@@ -22,6 +22,11 @@ struct Surface {
   std::uint32_t& At(int x, int y) const { return Row(y)[x]; }
 };
 
+// What a new or resized window's surface starts as: the default class's
+// background, before anything is painted.
+inline constexpr std::uint32_t kWhite = 0x00FFFFFF;
+void FillWhite(const Surface& pixels);
+
 // A surface that owns its pixels.
 class Bitmap {
  public:

@@ -12,15 +12,16 @@
 namespace display::x11 {
 
 // While it lives, an I/O error ends the run with that line and exit 1.
-class LastWords {
+class SetUpIoHandler {
  public:
-  LastWords(base::LibraryOutput& output, ConnectDeadline& deadline, const std::string& display);
-  LastWords(const LastWords&) = delete;
-  LastWords& operator=(const LastWords&) = delete;
-  ~LastWords();
+  SetUpIoHandler(base::LibraryOutput& output, ConnectDeadline& deadline,
+                 const std::string& display);
+  SetUpIoHandler(const SetUpIoHandler&) = delete;
+  SetUpIoHandler& operator=(const SetUpIoHandler&) = delete;
+  ~SetUpIoHandler();
 
  private:
-  [[noreturn]] static int Say(::Display*);
+  [[noreturn]] static int OnIoError(::Display*);
 
   base::LibraryOutput& output_;
   ConnectDeadline& deadline_;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,12 @@ std::size_t PixelCount(int width, int height) {
 
 Bitmap::Bitmap(int width, int height, std::uint32_t fill)
     : pixels_(PixelCount(width, height), fill), width_(width), height_(height) {}
+
+void FillWhite(const Surface& pixels) {
+  for (int y = 0; y < pixels.height; ++y) {
+    std::fill_n(pixels.Row(y), pixels.width, kWhite | pixels.top);
+  }
+}
 
 Surface Bitmap::View() {
   return Surface{pixels_.data(), width_, height_, width_};
