@@ -78,16 +78,35 @@ Surface WaylandWindow::Pixels(const Rect& drawn, bool erases) {
 // white.
 void WaylandWindow::Show(ShowState state) {
   const bool first = !toplevel_;
+  state_ = state;
   if (first) {
-    toplevel_.emplace(*client_, surface_.get(), caption_, chosen_);
-    if (state == ShowState::kMaximized) toplevel_->SetMaximized(true);
-    toplevel_->Map();
+    MakeToplevel();
   } else if (state != ShowState::kMinimized) {
     toplevel_->SetMaximized(state == ShowState::kMaximized);
+  } else {
+    toplevel_->SetMinimized();
   }
-  if (state == ShowState::kMinimized) toplevel_->SetMinimized();
   connection().Flush();
   if (first) buffers_.Whiten();
+}
+
+void WaylandWindow::MakeToplevel() {
+  toplevel_.emplace(*client_, surface_.get(), caption_, chosen_);
+  if (state_ == ShowState::kMaximized) toplevel_->SetMaximized(true);
+  toplevel_->Map();
+  if (state_ == ShowState::kMinimized) toplevel_->SetMinimized();
+}
+
+// Before the first configure is answered, nothing is mapped: our
+// toplevel and its decoration go, and libdecor's frame asks for a
+// configure of its own. The one that came with the answer is the old
+// toplevel's.
+bool WaylandWindow::FrameItOurselves() {
+  if (configured_ || !client_->FramesLeftToUs()) return false;
+  toplevel_.reset();
+  MakeToplevel();
+  connection().Flush();
+  return true;
 }
 
 // Unmapped, the surface may be made a toplevel again. Its role's objects
@@ -143,7 +162,8 @@ void WaylandWindow::Commit() {
 }
 
 int WaylandWindow::Report(EventSink& sink) {
-  const Asked asked = toplevel_ ? toplevel_->Take() : Asked{};
+  Asked asked = toplevel_ ? toplevel_->Take() : Asked{};
+  if (asked.clientFrames && FrameItOurselves()) asked = toplevel_->Take();
   int delivered = 0;
   if (asked.configure) delivered += Apply(*asked.configure, sink);
   delivered += FollowScale(sink);

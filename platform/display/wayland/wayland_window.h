@@ -50,6 +50,11 @@ class WaylandWindow final : public Window {
 
   Connection& connection() const { return client_->connection; }
   int Apply(const Configure& configure, EventSink& sink);
+  // The toplevel made again in libdecor's frame, where the compositor
+  // leaves the frame to us and libdecor can draw it; true if it was.
+  bool FrameItOurselves();
+  // A new toplevel, as the window is shown.
+  void MakeToplevel();
   int FollowScale(EventSink& sink);
   // The scale it should be drawn at now, in 120ths; 0 while none is known.
   int WantedScale();
@@ -66,6 +71,7 @@ class WaylandWindow final : public Window {
   Proxy<wp_fractional_scale_v1> preferred_;  // after the viewport: it goes first
   int preferred120_ = 0;                     // the compositor's, once said
   std::optional<Toplevel> toplevel_;         // while shown
+  ShowState state_ = ShowState::kNormal;     // the last asked
   Buffers buffers_;
   Size logical_;
   int scale120_;
