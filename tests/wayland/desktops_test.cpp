@@ -175,6 +175,21 @@ TEST_P(UnderDesktop, ShowsFramesMaximisesClosesAndOutlivesNoCompositor) {
     EXPECT_EQ(ErrorText(), "");
   }
   if (HasBus(config.kind)) {
+    // Three quarters of the room the compositor suggests, in logical
+    // pixels: as wide as the output, as high as it less its panel, if any.
+    SCOPED_TRACE("the default size");
+    const std::string shot = folder_ / "default.png";
+    Child program = Start(compositor, {"--screenshot", shot});
+    const std::optional<DesktopWindow> window = Window(compositor);
+    ASSERT_TRUE(window);
+    EXPECT_FALSE(window->maximised);
+    EXPECT_EQ(window->logical.width, Config().output.width * 3 / 4);
+    EXPECT_LE(window->logical.height, Config().output.height * 3 / 4);
+    ExpectExactPicture(compositor, shot);
+    program.Kill(SIGTERM);
+    EXPECT_EQ(ErrorText(), "");
+  }
+  if (HasBus(config.kind)) {
     SCOPED_TRACE("a maximised start");
     const std::string shot = folder_ / "maximised.png";
     Child program = Start(compositor, {"--show", "maximized", "--screenshot", shot});
