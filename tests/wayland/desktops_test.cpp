@@ -20,7 +20,8 @@
 // instance for all that is asked of it at one scale: KWin, GNOME Shell,
 // phoc and cage. KWin and GNOME Shell say over their bus where the window
 // is and what state it is in; phoc and cage give every window their whole
-// output, and what the program asked of them is in their protocol log.
+// output, and what the program asked of them is in their protocol log;
+// phoc also tells a task bar of its windows, and closes them.
 namespace wltest {
 namespace {
 
@@ -42,6 +43,11 @@ void PrintTo(const DesktopCase& c, std::ostream* out) {
 
 bool HasBus(Kind kind) {
   return kind == Kind::kKwin || kind == Kind::kGnome;
+}
+
+// Phoc tells a task bar of its windows, and closes them on its asking.
+bool HasTaskBar(Kind kind) {
+  return kind == Kind::kPhoc;
 }
 
 // The resolution of `scale120`: 96 a whole unit of scale.
@@ -170,6 +176,19 @@ TEST_P(UnderDesktop, ShowsFramesMaximisesClosesAndOutlivesNoCompositor) {
     if (HasBus(config.kind)) {
       CloseDesktopWindows(compositor, kAppId);
       EXPECT_EQ(program.Exit(5s), 0) << "closed as a user closes it";
+    }
+    if (HasTaskBar(config.kind)) {
+      std::vector<TaskBarEntry> entries;
+      EXPECT_TRUE(Eventually([&] {
+        entries = TaskBarOf(compositor, kAppId);
+        return entries.size() == 1;
+      }));
+      if (!entries.empty()) {
+        EXPECT_EQ(entries.front().title, kTitle);
+        EXPECT_TRUE(entries.front().maximised) << "phoc maximises every window";
+      }
+      CloseFromTaskBar(compositor, kAppId);
+      EXPECT_EQ(program.Exit(5s), 0) << "closed as a task bar closes it";
     }
     program.Kill(SIGTERM);
     EXPECT_EQ(ErrorText(), "");

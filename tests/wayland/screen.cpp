@@ -12,6 +12,9 @@
 #ifndef VARNHOLT_DESKTOP_BUS
 #error "VARNHOLT_DESKTOP_BUS must name tests/wayland/desktop_bus.py"
 #endif
+#ifndef VARNHOLT_TOPLEVELS
+#error "VARNHOLT_TOPLEVELS must name tests/wayland/toplevels.py"
+#endif
 
 namespace wltest {
 namespace {
@@ -168,6 +171,30 @@ std::vector<DesktopWindow> DesktopWindowsOf(const Compositor& compositor,
 
 void CloseDesktopWindows(const Compositor& compositor, const std::string& appId) {
   compositor.Tool(DesktopBus(compositor, "close " + appId));
+}
+
+std::vector<TaskBarEntry> TaskBarOf(const Compositor& compositor, const std::string& appId) {
+  const CommandResult listed =
+      compositor.Run(std::string("/usr/bin/python3 ") + VARNHOLT_TOPLEVELS + " list " + appId);
+  std::vector<TaskBarEntry> entries;
+  if (listed.status != 0) return entries;
+  std::istringstream lines(listed.out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    int maximised = 0, minimised = 0;
+    TaskBarEntry entry;
+    if (!(fields >> maximised >> minimised)) continue;
+    std::getline(fields >> std::ws, entry.title);
+    entry.maximised = maximised != 0;
+    entry.minimised = minimised != 0;
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
+void CloseFromTaskBar(const Compositor& compositor, const std::string& appId) {
+  compositor.Tool(std::string("/usr/bin/python3 ") + VARNHOLT_TOPLEVELS + " close " + appId);
 }
 
 ScreenImage WholeScreen(const Compositor& compositor, const std::filesystem::path& folder) {

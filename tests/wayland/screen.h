@@ -62,6 +62,17 @@ std::vector<DesktopWindow> DesktopWindowsOf(const Compositor& compositor, const 
 // Asks each window of that app_id to close, as its close button would.
 void CloseDesktopWindows(const Compositor& compositor, const std::string& appId);
 
+// A window as a task bar of a wlroots compositor sees it
+// (zwlr_foreign_toplevel_manager_v1, which phoc offers; toplevels.py).
+struct TaskBarEntry {
+  bool maximised = false;
+  bool minimised = false;
+  std::string title;
+};
+std::vector<TaskBarEntry> TaskBarOf(const Compositor& compositor, const std::string& appId);
+// Asks each window of that app_id to close, as a task bar would.
+void CloseFromTaskBar(const Compositor& compositor, const std::string& appId);
+
 // What the whole screen shows, in its device pixels; empty while the
 // compositor cannot take it.
 struct ScreenImage {
