@@ -1,6 +1,6 @@
 #pragma once
 
-#include <afxwin.h>
+#include <framework.h>
 
 class CDemoApp : public CWinApp {
  public:

@@ -7,7 +7,7 @@ CMainWindow::CMainWindow() {
 CMainWindow::~CMainWindow() = default;
 
 // clang-format off
-BEGIN_MESSAGE_MAP(CMainWindow, CFrameWnd)
-  ON_WM_PAINT()
-END_MESSAGE_MAP()
+MESSAGE_MAP(CMainWindow, CFrameWnd)
+  MESSAGE_HANDLER(WM_PAINT, OnPaint)
+MESSAGE_MAP_END()
 // clang-format on

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <afxwin.h>
+#include <framework.h>
 
 class CMainWindow : public CFrameWnd {
  public:
@@ -8,7 +8,7 @@ class CMainWindow : public CFrameWnd {
   ~CMainWindow() override;
 
  protected:
-  afx_msg void OnPaint();
+  void OnPaint();
 
-  DECLARE_MESSAGE_MAP()
+  HAS_MESSAGE_MAP()
 };

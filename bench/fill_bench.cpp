@@ -11,9 +11,9 @@
 
 #include "benchmarks.h"
 #include "display/surface.h"
-#include "gdi/gdi.h"
-#include "gdi/session.h"
-#include "gdi/surface_dc.h"
+#include "draw/draw.h"
+#include "draw/session.h"
+#include "draw/surface_dc.h"
 
 namespace bench {
 namespace {
@@ -75,11 +75,11 @@ BENCHMARK(BM_StreamFill)->Args({640, 480})->Args({1920, 1080})->Args({3840, 2160
 #endif
 
 void BM_FillSurface(benchmark::State& state) {
-  const gdi::Session session;
+  const draw::Session session;
   const display::Size size = SizeOf(state);
   display::Bitmap bitmap(size.width, size.height, 0);
   const RECT all{0, 0, size.width, size.height};
-  const HDC dc = gdi::CreateSurfaceDC(bitmap.View(), all, 96);
+  const HDC dc = draw::CreateSurfaceDC(bitmap.View(), all, 96);
   if (!dc) {
     state.SkipWithError("no context");
     return;

@@ -10,9 +10,9 @@ namespace bench {
 namespace {
 
 HWND StartProgram(display::Size asked) {
-  CWinApp* app = AfxGetApp();
+  CWinApp* app = CurrentApp();
   if (app == nullptr) throw std::runtime_error("the program has no application object");
-  if (!afx::StartApplication(*app, SW_SHOWNORMAL)) {
+  if (!framework::StartApplication(*app, SW_SHOWNORMAL)) {
     throw std::runtime_error("the program's InitInstance declined to start");
   }
   const HWND hwnd = app->m_pMainWnd->GetSafeHwnd();

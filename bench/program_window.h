@@ -1,11 +1,11 @@
 #pragma once
 
-#include <afxwin.h>
+#include <framework.h>
 
 #include <chrono>
 
-#include "afx/session.h"
 #include "display/display.h"
+#include "framework/session.h"
 #include "user/session.h"
 
 namespace bench {
@@ -39,7 +39,7 @@ class ProgramWindow {
   void Sync() { session_.Display().Sync(); }
 
  private:
-  afx::Session session_;
+  framework::Session session_;
   HWND hwnd_;
 };
 

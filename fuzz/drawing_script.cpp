@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "gdi/gdi.h"
-#include "gdi/session.h"
-#include "gdi/surface_dc.h"
+#include "draw/draw.h"
+#include "draw/session.h"
+#include "draw/surface_dc.h"
 #include "guarded_surface.h"
 #include "object_model.h"
 #include "script_reader.h"
@@ -171,10 +171,10 @@ class Script {
 
   // Each script a run of its own: handles count from 1, the quota is the
   // default until the script sets it.
-  gdi::Session session_;
+  draw::Session session_;
   ScriptReader reader_;
   GuardedSurface surface_;
-  std::size_t quota_ = gdi::kDefaultObjectQuota;
+  std::size_t quota_ = draw::kDefaultObjectQuota;
   ObjectModel objects_;
   ContextModel context_;
   HDC dc_;
@@ -207,7 +207,7 @@ bool Script::Open() {
   if (!resolution) return false;
   dpi_ = 24 + *resolution * 2376 / 255;
   const RECT clip{edges[0], edges[1], edges[2], edges[3]};
-  dc_ = gdi::CreateSurfaceDC(surface_.View(), clip, dpi_);
+  dc_ = draw::CreateSurfaceDC(surface_.View(), clip, dpi_);
   const HGDIOBJ made{dc_.value};
   if (!Accept(made, true, "CreateSurfaceDC")) return false;
   objects_.Made(made, {KnownObject::kContext});
@@ -227,8 +227,8 @@ void Script::Finish() {
     objects_.Deleted(object);
   }
   if (!DeleteDC(std::exchange(dc_, HDC{}))) Fail("DeleteDC failed");
-  if (gdi::LiveObjectCount() != 0) {
-    Fail("the end: " + std::to_string(gdi::LiveObjectCount()) + " live objects, not 0");
+  if (draw::LiveObjectCount() != 0) {
+    Fail("the end: " + std::to_string(draw::LiveObjectCount()) + " live objects, not 0");
   }
   const std::string stray = surface_.StrayChangesSinceStart(clip_);
   if (!stray.empty()) Fail("the end: something " + stray);
@@ -466,8 +466,8 @@ void Script::CheckDrawing(const char* call, const Box& figure) {
 }
 
 void Script::CheckState() const {
-  if (gdi::LiveObjectCount() != objects_.LiveCount()) {
-    Fail(std::to_string(gdi::LiveObjectCount()) + " live objects, not " +
+  if (draw::LiveObjectCount() != objects_.LiveCount()) {
+    Fail(std::to_string(draw::LiveObjectCount()) + " live objects, not " +
          std::to_string(objects_.LiveCount()));
   }
   const SIZE window = Get(GetWindowExtEx);

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "gdi/gdi.h"
+#include "draw/draw.h"
 
 // What a script knows of every handle it has been given: the objects rules
 // say what each call on one must do. A handle it was never given is no live
@@ -34,7 +34,7 @@ class ObjectModel {
   void Made(HGDIOBJ object, const KnownObject& what);
   void Deleted(HGDIOBJ object);
 
-  // What gdi::LiveObjectCount must say.
+  // What draw::LiveObjectCount must say.
   std::size_t LiveCount() const { return others_ + made_.size(); }
 
   // Made objects, oldest first; the context is one of them.

@@ -4,14 +4,16 @@
 # something is missing.
 set -euo pipefail
 
-# The default build has the tests and benchmarks in it too (the benchmarks
-# take valgrind's callgrind.h).
-build=(cmake g++ make pkg-config libx11-dev libxext-dev libxdamage-dev libpng-dev
-       libwayland-dev wayland-protocols libdecor-0-dev
-       libgtest-dev libbenchmark-dev libcairo2-dev valgrind)
-test=(clang libclang-rt-14-dev clang-format shellcheck procps
+# The default build is the program and what it installs; the tests and
+# the benchmarks (which take valgrind's callgrind.h, Cairo and DAMAGE) are
+# built by the test command.
+build=(cmake g++ make pkg-config libx11-dev libxext-dev libpng-dev
+       libwayland-dev wayland-protocols libdecor-0-dev)
+test=(libgtest-dev libbenchmark-dev libcairo2-dev libxdamage-dev valgrind
+      clang libclang-rt-14-dev clang-format shellcheck procps
       xvfb openbox xdotool wmctrl x11-utils x11-xserver-utils x11-apps imagemagick
-      weston sway grim jq util-linux libdecor-0-0 libdecor-0-plugin-1-cairo python3 dbus-x11
+      weston sway kwin-wayland gnome-shell phoc cage grim jq util-linux dbus-daemon libglib2.0-bin
+      python3-gi libdecor-0-0 libdecor-0-plugin-1-cairo python3 dbus-x11
       dpkg-dev file lintian man-db desktop-file-utils appstream
       emscripten chromium googletest)
 

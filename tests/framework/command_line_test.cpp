@@ -14,8 +14,9 @@ namespace {
 
 using Args = std::vector<const char*>;
 
-std::variant<afx::Config, afx::Exit> Parse(const Args& args, afx::Host host = afx::Host::kProcess) {
-  return afx::ParseCommandLine(std::span<const char* const>(args.data(), args.size()), host);
+std::variant<framework::Config, framework::Exit> Parse(
+    const Args& args, framework::Host host = framework::Host::kProcess) {
+  return framework::ParseCommandLine(std::span<const char* const>(args.data(), args.size()), host);
 }
 
 std::string Joined(const Args& args) {
@@ -26,81 +27,83 @@ std::string Joined(const Args& args) {
 
 struct Good {
   Args args;
-  std::function<void(afx::Config&)> change;  // from the defaults to the expected config
+  std::function<void(framework::Config&)> change;  // from the defaults to the expected config
 };
 
 TEST(CommandLine, GoodLinesGiveTheirConfig) {
   const Good kCases[] = {
-      {{}, [](afx::Config&) {}},
-      {{"--show", "normal"}, [](afx::Config& c) { c.show = 1; }},
-      {{"--show=minimized"}, [](afx::Config& c) { c.show = 2; }},
-      {{"--show", "maximized"}, [](afx::Config& c) { c.show = 3; }},
-      {{"--show", "minimized", "--show=normal"}, [](afx::Config& c) { c.show = 1; }},
-      {{"--dpi", "24"}, [](afx::Config& c) { c.display.dpi = 24; }},
-      {{"--dpi=2400"}, [](afx::Config& c) { c.display.dpi = 2400; }},
-      {{"--dpi", "0096"}, [](afx::Config& c) { c.display.dpi = 96; }},
-      {{"--dpi=96", "--dpi", "192"}, [](afx::Config& c) { c.display.dpi = 192; }},
+      {{}, [](framework::Config&) {}},
+      {{"--show", "normal"}, [](framework::Config& c) { c.show = 1; }},
+      {{"--show=minimized"}, [](framework::Config& c) { c.show = 2; }},
+      {{"--show", "maximized"}, [](framework::Config& c) { c.show = 3; }},
+      {{"--show", "minimized", "--show=normal"}, [](framework::Config& c) { c.show = 1; }},
+      {{"--dpi", "24"}, [](framework::Config& c) { c.display.dpi = 24; }},
+      {{"--dpi=2400"}, [](framework::Config& c) { c.display.dpi = 2400; }},
+      {{"--dpi", "0096"}, [](framework::Config& c) { c.display.dpi = 96; }},
+      {{"--dpi=96", "--dpi", "192"}, [](framework::Config& c) { c.display.dpi = 192; }},
       {{"--size", "1x1"},
-       [](afx::Config& c) {
+       [](framework::Config& c) {
          c.display.size = {1, 1};
        }},
       {{"--size=16384x16384"},
-       [](afx::Config& c) {
+       [](framework::Config& c) {
          c.display.size = {16384, 16384};
        }},
       {{"--size", "640x480", "--size", "800x600"},
-       [](afx::Config& c) {
+       [](framework::Config& c) {
          c.display.size = {800, 600};
        }},
-      {{"--display", ":1"}, [](afx::Config& c) { c.display.name = ":1"; }},
-      {{"--display=host:0.0"}, [](afx::Config& c) { c.display.name = "host:0.0"; }},
-      {{"--display=a=b"}, [](afx::Config& c) { c.display.name = "a=b"; }},
-      {{"--offscreen"}, [](afx::Config& c) { c.display.backend = display::Backend::kOffscreen; }},
+      {{"--display", ":1"}, [](framework::Config& c) { c.display.name = ":1"; }},
+      {{"--display=host:0.0"}, [](framework::Config& c) { c.display.name = "host:0.0"; }},
+      {{"--display=a=b"}, [](framework::Config& c) { c.display.name = "a=b"; }},
+      {{"--offscreen"},
+       [](framework::Config& c) { c.display.backend = display::Backend::kOffscreen; }},
       {{"--offscreen", "--offscreen"},
-       [](afx::Config& c) { c.display.backend = display::Backend::kOffscreen; }},
-      {{"--backend", "auto"}, [](afx::Config&) {}},
+       [](framework::Config& c) { c.display.backend = display::Backend::kOffscreen; }},
+      {{"--backend", "auto"}, [](framework::Config&) {}},
       {{"--backend=wayland"},
-       [](afx::Config& c) { c.display.backend = display::Backend::kWayland; }},
-      {{"--backend", "x11"}, [](afx::Config& c) { c.display.backend = display::Backend::kX11; }},
+       [](framework::Config& c) { c.display.backend = display::Backend::kWayland; }},
+      {{"--backend", "x11"},
+       [](framework::Config& c) { c.display.backend = display::Backend::kX11; }},
       {{"--backend", "offscreen"},
-       [](afx::Config& c) { c.display.backend = display::Backend::kOffscreen; }},
+       [](framework::Config& c) { c.display.backend = display::Backend::kOffscreen; }},
       // The last word counts, whichever of the two spellings it is.
       {{"--offscreen", "--backend", "wayland"},
-       [](afx::Config& c) { c.display.backend = display::Backend::kWayland; }},
+       [](framework::Config& c) { c.display.backend = display::Backend::kWayland; }},
       {{"--backend", "x11", "--offscreen"},
-       [](afx::Config& c) { c.display.backend = display::Backend::kOffscreen; }},
-      {{"--screenshot", "out.png"}, [](afx::Config& c) { c.screenshot = "out.png"; }},
-      {{"--screenshot=/tmp/a b.png"}, [](afx::Config& c) { c.screenshot = "/tmp/a b.png"; }},
+       [](framework::Config& c) { c.display.backend = display::Backend::kOffscreen; }},
+      {{"--screenshot", "out.png"}, [](framework::Config& c) { c.screenshot = "out.png"; }},
+      {{"--screenshot=/tmp/a b.png"}, [](framework::Config& c) { c.screenshot = "/tmp/a b.png"; }},
       // The next argument is the value, whatever it looks like.
-      {{"--screenshot", "-"}, [](afx::Config& c) { c.screenshot = "-"; }},
-      {{"--screenshot", "--trace"}, [](afx::Config& c) { c.screenshot = "--trace"; }},
-      {{"--trace"}, [](afx::Config& c) { c.trace = true; }},
-      {{"--gdi-quota", "0"}, [](afx::Config& c) { c.gdiQuota = 0; }},
-      {{"--gdi-quota=1000000"}, [](afx::Config& c) { c.gdiQuota = 1000000; }},
-      {{"--trace", "--"}, [](afx::Config& c) { c.trace = true; }},
+      {{"--screenshot", "-"}, [](framework::Config& c) { c.screenshot = "-"; }},
+      {{"--screenshot", "--trace"}, [](framework::Config& c) { c.screenshot = "--trace"; }},
+      {{"--trace"}, [](framework::Config& c) { c.trace = true; }},
+      {{"--object-quota", "0"}, [](framework::Config& c) { c.objectQuota = 0; }},
+      {{"--object-quota=1000000"}, [](framework::Config& c) { c.objectQuota = 1000000; }},
+      {{"--trace", "--"}, [](framework::Config& c) { c.trace = true; }},
       {{"--offscreen", "--size", "2000x1500", "--dpi=192", "--screenshot", "shot.png", "--trace",
-        "--gdi-quota", "12", "--show", "maximized", "--display", ":0"},
-       [](afx::Config& c) {
+        "--object-quota", "12", "--show", "maximized", "--display", ":0"},
+       [](framework::Config& c) {
          c.display.backend = display::Backend::kOffscreen;
          c.display.size = {2000, 1500};
          c.display.dpi = 192;
          c.screenshot = "shot.png";
          c.trace = true;
-         c.gdiQuota = 12;
+         c.objectQuota = 12;
          c.show = 3;
          c.display.name = ":0";
        }},
   };
   for (const Good& good : kCases) {
     SCOPED_TRACE(Joined(good.args));
-    afx::Config want;
+    framework::Config want;
     want.show = 10;  // SW_SHOWDEFAULT
-    want.gdiQuota = 10000;
+    want.objectQuota = 10000;
     good.change(want);
 
     auto result = Parse(good.args);
-    ASSERT_TRUE(std::holds_alternative<afx::Config>(result));
-    const auto& got = std::get<afx::Config>(result);
+    ASSERT_TRUE(std::holds_alternative<framework::Config>(result));
+    const auto& got = std::get<framework::Config>(result);
     EXPECT_EQ(got.show, want.show);
     EXPECT_EQ(got.display.backend, want.display.backend);
     EXPECT_EQ(got.display.name, want.display.name);
@@ -109,7 +112,7 @@ TEST(CommandLine, GoodLinesGiveTheirConfig) {
     EXPECT_EQ(got.display.size.height, want.display.size.height);
     EXPECT_EQ(got.screenshot, want.screenshot);
     EXPECT_EQ(got.trace, want.trace);
-    EXPECT_EQ(got.gdiQuota, want.gdiQuota);
+    EXPECT_EQ(got.objectQuota, want.objectQuota);
   }
 }
 
@@ -124,7 +127,7 @@ TEST(CommandLine, BadLinesExitTwoWithTwoLines) {
   const std::string dpi = " for --dpi: expected a whole number from 24 to 2400";
   const std::string size = " for --size: expected WxH, each from 1 to 16384";
   const std::string show = " for --show: expected normal, minimized or maximized";
-  const std::string quota = " for --gdi-quota: expected a whole number from 0 to 1000000";
+  const std::string quota = " for --object-quota: expected a whole number from 0 to 1000000";
   const std::string backend = " for --backend: expected auto, wayland, x11 or offscreen";
   const Bad kCases[] = {
       {{"--show"}, "option '--show' needs a value"},
@@ -185,13 +188,13 @@ TEST(CommandLine, BadLinesExitTwoWithTwoLines) {
       {{"--screenshot", ""}, "invalid value '' for --screenshot: expected a non-empty file name"},
       {{"--screenshot="}, "invalid value '' for --screenshot: expected a non-empty file name"},
 
-      {{"--gdi-quota"}, "option '--gdi-quota' needs a value"},
-      {{"--gdi-quota", "many"}, "invalid value 'many'" + quota},
-      {{"--gdi-quota="}, "invalid value ''" + quota},
-      {{"--gdi-quota", "1000001"}, "invalid value '1000001'" + quota},
-      {{"--gdi-quota", "-1"}, "invalid value '-1'" + quota},
-      {{"--gdi-quota", kHuge}, "invalid value '99999999999999999999'" + quota},
-      {{"--gdi-quota", "18446744073709551616"}, "invalid value '18446744073709551616'" + quota},
+      {{"--object-quota"}, "option '--object-quota' needs a value"},
+      {{"--object-quota", "many"}, "invalid value 'many'" + quota},
+      {{"--object-quota="}, "invalid value ''" + quota},
+      {{"--object-quota", "1000001"}, "invalid value '1000001'" + quota},
+      {{"--object-quota", "-1"}, "invalid value '-1'" + quota},
+      {{"--object-quota", kHuge}, "invalid value '99999999999999999999'" + quota},
+      {{"--object-quota", "18446744073709551616"}, "invalid value '18446744073709551616'" + quota},
 
       {{"--offscreen=1"}, "option '--offscreen' takes no value"},
       {{"--trace="}, "option '--trace' takes no value"},
@@ -237,8 +240,8 @@ TEST(CommandLine, BadLinesExitTwoWithTwoLines) {
   for (const Bad& bad : kCases) {
     SCOPED_TRACE(Joined(bad.args));
     auto result = Parse(bad.args);
-    ASSERT_TRUE(std::holds_alternative<afx::Exit>(result));
-    const auto& exit = std::get<afx::Exit>(result);
+    ASSERT_TRUE(std::holds_alternative<framework::Exit>(result));
+    const auto& exit = std::get<framework::Exit>(result);
     EXPECT_EQ(exit.code, 2);
     EXPECT_EQ(exit.out, "");
     EXPECT_EQ(exit.err, "varnholt-demo: " + bad.what + "\nTry 'varnholt-demo --help'.\n");
@@ -246,17 +249,17 @@ TEST(CommandLine, BadLinesExitTwoWithTwoLines) {
 }
 
 TEST(CommandLine, HelpListsEveryOptionOnItsOwnLine) {
-  const char* const kOptions[] = {"--show",      "--dpi",       "--size",       "--backend",
-                                  "--display",   "--offscreen", "--screenshot", "--trace",
-                                  "--gdi-quota", "--help",      "--version"};
+  const char* const kOptions[] = {"--show",         "--dpi",       "--size",       "--backend",
+                                  "--display",      "--offscreen", "--screenshot", "--trace",
+                                  "--object-quota", "--help",      "--version"};
   // --help wins when it comes, whatever follows.
   for (const Args& args :
        {Args{"--help"}, Args{"--trace", "--dpi=96", "--help", "--foo"}, Args{"--help", "--version"},
         Args{"--help", "--dpi", "5"}, Args{"-h"}, Args{"--trace", "-h", "--foo"}}) {
     SCOPED_TRACE(Joined(args));
     auto result = Parse(args);
-    ASSERT_TRUE(std::holds_alternative<afx::Exit>(result));
-    const auto& exit = std::get<afx::Exit>(result);
+    ASSERT_TRUE(std::holds_alternative<framework::Exit>(result));
+    const auto& exit = std::get<framework::Exit>(result);
     EXPECT_EQ(exit.code, 0);
     EXPECT_EQ(exit.err, "");
     EXPECT_TRUE(exit.out.starts_with("Usage: varnholt-demo "));
@@ -284,8 +287,8 @@ TEST(CommandLine, VersionPrintsNameAndVersion) {
                            Args{"--version", "--help"}}) {
     SCOPED_TRACE(Joined(args));
     auto result = Parse(args);
-    ASSERT_TRUE(std::holds_alternative<afx::Exit>(result));
-    const auto& exit = std::get<afx::Exit>(result);
+    ASSERT_TRUE(std::holds_alternative<framework::Exit>(result));
+    const auto& exit = std::get<framework::Exit>(result);
     EXPECT_EQ(exit.code, 0);
     EXPECT_EQ(exit.out, "varnholt-demo 1.0.0\n");
     EXPECT_EQ(exit.err, "");
@@ -308,18 +311,18 @@ TEST(CommandLine, APageRefusesWhatItCannotDoInOneLine) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(Joined(c.args));
-    ASSERT_TRUE(std::holds_alternative<afx::Config>(Parse(c.args)));
-    const auto result = Parse(c.args, afx::Host::kPage);
-    ASSERT_TRUE(std::holds_alternative<afx::Exit>(result));
-    const auto& exit = std::get<afx::Exit>(result);
+    ASSERT_TRUE(std::holds_alternative<framework::Config>(Parse(c.args)));
+    const auto result = Parse(c.args, framework::Host::kPage);
+    ASSERT_TRUE(std::holds_alternative<framework::Exit>(result));
+    const auto& exit = std::get<framework::Exit>(result);
     EXPECT_EQ(exit.code, 2);
     EXPECT_EQ(exit.err, "varnholt-demo: option '" + c.refused +
                             "' is not available in a page\nTry 'varnholt-demo --help'.\n");
   }
-  const auto page =
-      Parse({"--dpi=144", "--trace", "--size", "10x20", "--show=maximized"}, afx::Host::kPage);
-  ASSERT_TRUE(std::holds_alternative<afx::Config>(page));
-  const auto& config = std::get<afx::Config>(page);
+  const auto page = Parse({"--dpi=144", "--trace", "--size", "10x20", "--show=maximized"},
+                          framework::Host::kPage);
+  ASSERT_TRUE(std::holds_alternative<framework::Config>(page));
+  const auto& config = std::get<framework::Config>(page);
   EXPECT_EQ(config.display.dpi, 144);
   EXPECT_TRUE(config.trace);
   EXPECT_EQ(config.display.size, (display::Size{10, 20}));
@@ -346,7 +349,7 @@ TEST(QueryArguments, AreTheCommandLinesNamesAndValues) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.query);
-    EXPECT_EQ(afx::QueryArguments(c.query), c.args);
+    EXPECT_EQ(framework::QueryArguments(c.query), c.args);
   }
 }
 

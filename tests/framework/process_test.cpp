@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <afxwin.h>
+#include <framework.h>
 
 #include <exception>
 #include <functional>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "afx/process.h"
+#include "framework/process.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ int RunEntry(std::vector<std::string> args, std::string* err) {
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   testing::internal::CaptureStderr();
-  const int code = AfxWinMain(static_cast<int>(argv.size()), argv.data());
+  const int code = RunProcess(static_cast<int>(argv.size()), argv.data());
   *err = testing::internal::GetCapturedStderr();
   return code;
 }
@@ -53,7 +53,7 @@ TEST(ProcessEntry, AMainWindowThatWasNotMadeEndsTheRunWithOneAndOneLine) {
   EXPECT_EQ(RunEntry({"varnholt-demo", "--offscreen"}, &err), 1);
   EXPECT_EQ(err, "varnholt-demo: the main window could not be created\n");
   EXPECT_EQ(g_windowsAlive, 0) << "the platform deletes the main window object, made or not";
-  EXPECT_EQ(AfxGetApp()->m_pMainWnd, nullptr);
+  EXPECT_EQ(CurrentApp()->m_pMainWnd, nullptr);
 }
 
 TEST(ProcessEntry, ABadCommandLineNeverReachesTheApplication) {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# README.md's recipes for a headless server (Xvfb, weston, sway), each run as
+# README.md's recipes for a headless server (Xvfb, weston, sway, KWin, GNOME
+# Shell), each run as
 # README.md writes it: the program's window must appear on that server, and
 # the recipe's screenshot show what it drew. The recipes start servers on
 # fixed names (Xvfb's :5), so they run in network, mount and PID namespaces
@@ -24,7 +25,7 @@ if [[ -z ${README_RECIPES_ALONE:-} ]]; then
     exit 77
   fi
   for tool in unshare setsid Xvfb xdotool import weston weston-screenshooter sway swaymsg grim \
-    setpriv convert; do
+    setpriv convert kwin_wayland gnome-shell dbus-daemon gdbus; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh --test)"
   done
   # --kill-child: the namespace goes with this script, however it ends.
@@ -92,6 +93,19 @@ weston_window() {
 }
 sway_window() {
   swaymsg -s "$(recipe_run)"/sway-ipc.*.sock -t get_tree 2>/dev/null | grep -q '"app_id": "varnholt-demo"'
+}
+
+# KWin's and GNOME Shell's own lists of windows, on the recipe's bus.
+kwin_window() {
+  DBUS_SESSION_BUS_ADDRESS=unix:path=$(recipe_run)/bus gdbus call --session --dest org.kde.KWin \
+    --object-path /WindowsRunner --method org.kde.krunner1.Match '' 2>/dev/null | grep -q "'Varnholt demo'"
+}
+gnome_window() {
+  [[ $(DBUS_SESSION_BUS_ADDRESS=unix:path=$(recipe_run)/bus \
+    setpriv --reuid=nobody --regid=nogroup --clear-groups gdbus call --session \
+    --dest org.gnome.Shell --object-path /org/gnome/Shell --method org.gnome.Shell.Eval \
+    "global.get_window_actors().some(a => a.meta_window.get_title() == 'Varnholt demo')" \
+    2>/dev/null) == "(true, 'true')" ]]
 }
 
 window_or_end() {  # window test, recipe's pid
@@ -165,4 +179,6 @@ try xvfb x_window 0 close_x
 # Weston offers no way to close a window from outside: the program is ended.
 try weston weston_window 143 end_program
 try sway sway_window 0
+try kwin kwin_window 143 end_program
+try gnome gnome_window 143 end_program
 ((failures == 0))

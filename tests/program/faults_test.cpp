@@ -21,7 +21,7 @@ TEST_P(ShortOfPens, EachFigureUsesThePenStillHeld) {
 
   const RECT client = Client();
   EXPECT_EQ(Picture(), expected::Render(client.right, client.bottom, figures));
-  EXPECT_EQ(gdi::LiveObjectCount(), 0u);
+  EXPECT_EQ(draw::LiveObjectCount(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pens, ShortOfPens, ::testing::Range(0, 5));

@@ -72,7 +72,7 @@ TEST(Life, MaximisedStartFillsTheScreen) {
 // exposure's) fails once and is reported in one line; no storm of repaints
 // follows, and the run still ends as the user closes the window.
 TEST(Life, NoRoomForAPaintContextIsOneLineAPaintAndNoStorm) {
-  const Outcome run = RunProgram({"--offscreen", "--gdi-quota", "0"});
+  const Outcome run = RunProgram({"--offscreen", "--object-quota", "0"});
   EXPECT_EQ(run.exitCode, 0);
   const std::string line =
       "varnholt-demo: out of drawing resources: the paint context could not be made";
@@ -82,7 +82,7 @@ TEST(Life, NoRoomForAPaintContextIsOneLineAPaintAndNoStorm) {
 TEST(Life, PensThatWereNeverMadeAreNeverReleased) {
   for (int pens = 0; pens <= 4; ++pens) {
     const Outcome run =
-        RunProgram({"--offscreen", "--trace", "--gdi-quota", std::to_string(1 + pens)});
+        RunProgram({"--offscreen", "--trace", "--object-quota", std::to_string(1 + pens)});
     EXPECT_EQ(run.exitCode, 0);
     int made = 0, failed = 0, released = 0;
     for (const std::string& line : Lines(run.err)) {

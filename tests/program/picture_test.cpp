@@ -44,11 +44,11 @@ TEST_F(ProgramTest, FigureFourCoversFigureOnesTopLeftButNotItsOtherEdges) {
 TEST_F(ProgramTest, EveryPaintDrawsTheSameAndReleasesItsPens) {
   Start(96);
   const auto first = Picture();
-  const std::size_t live = gdi::LiveObjectCount();
+  const std::size_t live = draw::LiveObjectCount();
   EXPECT_EQ(live, 0u) << "no pen or context outlives the first paint";
   for (int paint = 2; paint <= 10; ++paint) {
     Repaint();
-    ASSERT_EQ(gdi::LiveObjectCount(), live) << "after paint " << paint;
+    ASSERT_EQ(draw::LiveObjectCount(), live) << "after paint " << paint;
     if (paint == 2 || paint == 10) {
       EXPECT_EQ(Picture(), first) << "paint " << paint;
     }
@@ -63,7 +63,7 @@ TEST_F(ProgramTest, ClosingTheMainWindowEndsTheRunWithZero) {
   EXPECT_EQ(msg.message, WM_QUIT);
   EXPECT_EQ(msg.wParam, 0u);
   EXPECT_FALSE(IsWindow(hwnd_));
-  EXPECT_EQ(AfxGetApp()->m_pMainWnd, nullptr);
+  EXPECT_EQ(CurrentApp()->m_pMainWnd, nullptr);
   EXPECT_EQ(CWnd::FromHandlePermanent(hwnd_), nullptr);
 }
 

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <afxwin.h>
+#include <framework.h>
 
 #include <cstddef>
 #include <memory>
 #include <vector>
 
-#include "afx/session.h"
-#include "gdi/session.h"
+#include "draw/session.h"
+#include "framework/session.h"
 #include "user/session.h"
 
 // The program's own application object and main window, on an offscreen
@@ -17,15 +17,15 @@
 // test's own.
 class ProgramTest : public ::testing::Test {
  protected:
-  void Start(int dpi, std::size_t quota = gdi::kDefaultObjectQuota, int show = SW_SHOWNORMAL) {
+  void Start(int dpi, std::size_t quota = draw::kDefaultObjectQuota, int show = SW_SHOWNORMAL) {
     display::Options options;
     options.backend = display::Backend::kOffscreen;
     options.dpi = dpi;
-    session_ = std::make_unique<afx::Session>(
+    session_ = std::make_unique<framework::Session>(
         user::SessionOptions{.display = options, .objectQuota = quota});
-    CWinApp* app = AfxGetApp();
+    CWinApp* app = CurrentApp();
     ASSERT_NE(app, nullptr);
-    ASSERT_TRUE(afx::StartApplication(*app, show));
+    ASSERT_TRUE(framework::StartApplication(*app, show));
     hwnd_ = app->m_pMainWnd->GetSafeHwnd();
   }
 
@@ -50,6 +50,6 @@ class ProgramTest : public ::testing::Test {
     return r;
   }
 
-  std::unique_ptr<afx::Session> session_;
+  std::unique_ptr<framework::Session> session_;
   HWND hwnd_;
 };

@@ -41,12 +41,12 @@ TEST_F(SoakTest, PaintAfterPaintLeavesNothingBehind) {
   const auto first = Picture();
   const display::Window& window = *user::DisplayWindow(hwnd_);
   const int presents = display::PresentCount(window);
-  const std::size_t live = gdi::LiveObjectCount();
+  const std::size_t live = draw::LiveObjectCount();
   long warm = 0;
   for (int paint = 1; paint <= kPaints; ++paint) {
     Repaint();
-    if (gdi::LiveObjectCount() != live) {
-      FAIL() << "paint " << paint << " left " << gdi::LiveObjectCount() << " live objects, not "
+    if (draw::LiveObjectCount() != live) {
+      FAIL() << "paint " << paint << " left " << draw::LiveObjectCount() << " live objects, not "
              << live;
     }
     if (paint == kWarmUp) warm = ResidentKiB();

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "gdi/gdi.h"
+#include "draw/draw.h"
 #include "png_reader.h"
 #include "scratch_dir.h"
 #include "user/session.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "gdi/gdi.h"
-#include "gdi/session.h"
-#include "gdi/surface_dc.h"
+#include "draw/draw.h"
+#include "draw/session.h"
+#include "draw/surface_dc.h"
 #include "user/session.h"
 #include "user/user.h"
 
@@ -110,7 +110,7 @@ TEST_F(WindowSystem, BeginPaintErasesClipsToTheRegionAndEmptiesIt) {
   EXPECT_EQ(pixels.At(0, 0), 0x123456u) << "the outline's corner lies outside the clip";
   RECT left{};
   EXPECT_FALSE(GetUpdateRect(hwnd_, &left, FALSE));
-  EXPECT_EQ(gdi::LiveObjectCount(), 0u) << "EndPaint released the context";
+  EXPECT_EQ(draw::LiveObjectCount(), 0u) << "EndPaint released the context";
 }
 
 TEST_F(WindowSystem, UpdateWindowPaintsAtOnceOnlyWhenSomethingIsInvalid) {
@@ -171,7 +171,7 @@ TEST(Sessions, EachStartsItsHandlesAndTablesAfresh) {
     RegisterRecorder();
     windows.push_back(MakeRecorder());
     pens.push_back(CreatePen(PS_SOLID, 1, 0));
-    EXPECT_EQ(gdi::LiveObjectCount(), 1u);
+    EXPECT_EQ(draw::LiveObjectCount(), 1u);
   }
   EXPECT_EQ(windows[0], windows[1]);
   EXPECT_EQ(pens[0], pens[1]);

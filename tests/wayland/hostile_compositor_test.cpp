@@ -143,6 +143,62 @@ INSTANTIATE_TEST_SUITE_P(
                 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Where a window the system sizes gets its room from, each source in turn:
+// the bounds a compositor suggests, else the output's logical size
+// (xdg-output's, else the mode over the scale). A logical size equal to
+// the mode at a scale above 1, or bounds larger than every output, are in
+// device pixels, as mutter 43 gives them, and are taken over the scale.
+struct Source {
+  const char* name;
+  std::vector<std::string> compositor;
+  display::Size room;  // logical
+  int scale;
+};
+
+void PrintTo(const Source& source, std::ostream* out) {
+  *out << source.name;
+}
+
+class DefaultSize : public ::testing::TestWithParam<Source> {};
+
+TEST_P(DefaultSize, IsThreeQuartersOfTheRoomInLogicalPixels) {
+  const Source& source = GetParam();
+  HostileRun run(source.compositor);
+  EXPECT_EQ(run.Program({}), 0) << run.Errors();
+  EXPECT_EQ(run.Errors(), "");
+  const display::Size logical{source.room.width * 3 / 4, source.room.height * 3 / 4};
+  EXPECT_EQ(run.Said("buffer"),
+            std::set<std::string>{BufferLine(
+                {logical.width * source.scale, logical.height * source.scale}, source.scale)})
+      << run.Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, DefaultSize,
+    ::testing::Values(
+        Source{"BoundsBeforeTheOutput",
+               {"--mode=1600x1200", "--xdg-output=1600x1200", "--bounds=800x600"},
+               {800, 600},
+               1},
+        Source{"XdgOutputsLogicalSize",
+               {"--mode=2048x1536", "--scale=2", "--xdg-output=1024x768"},
+               {1024, 768},
+               2},
+        Source{"TheModeOverTheScale", {"--mode=2048x1536", "--scale=2"}, {1024, 768}, 2},
+        Source{"ALogicalSizeInDevicePixels",
+               {"--mode=2048x1536", "--scale=2", "--xdg-output=2048x1536"},
+               {1024, 768},
+               2},
+        Source{"BoundsInDevicePixels",
+               {"--mode=2048x1536", "--scale=2", "--xdg-output=2048x1536", "--bounds=2048x1472"},
+               {1024, 736},
+               2},
+        Source{"BoundsWithinTheOutputAtScale2",
+               {"--mode=2048x1536", "--scale=2", "--xdg-output=1024x768", "--bounds=1024x736"},
+               {1024, 736},
+               2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A compositor that insists on a window no buffer can hold: one line that
 // says so, exit 1.
 TEST(HostileCompositor, ImpossibleConfigureEndsTheRunWithOneLine) {

@@ -1,5 +1,6 @@
 #include "screen.h"
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
@@ -8,8 +9,29 @@
 #include "expectations.h"
 #include "png_reader.h"
 
+#ifndef VARNHOLT_DESKTOP_BUS
+#error "VARNHOLT_DESKTOP_BUS must name tests/wayland/desktop_bus.py"
+#endif
+#ifndef VARNHOLT_TOPLEVELS
+#error "VARNHOLT_TOPLEVELS must name tests/wayland/toplevels.py"
+#endif
+
 namespace wltest {
 namespace {
+
+// Debian's own python3, which has the GObject bindings, whatever PATH says.
+std::string DesktopBus(const Compositor& compositor, const std::string& arguments) {
+  return std::string("/usr/bin/python3 ") + VARNHOLT_DESKTOP_BUS + " " +
+         NameOf(compositor.Config().kind) + " " + arguments;
+}
+
+// A logical coordinate in device pixels, if it falls on one.
+std::optional<int> Device(double logical, int scale120) {
+  const double device = logical * scale120 / 120;
+  const long rounded = std::lround(device);
+  if (std::abs(device - rounded) > 1e-6) return std::nullopt;
+  return static_cast<int>(rounded);
+}
 
 // "(x1, y1) -> (x2, y2)" after `label`.
 std::optional<display::Rect> Box(const std::string& line, const std::string& label) {
@@ -114,6 +136,101 @@ std::optional<SwayWindow> SwayWindowOf(const Compositor& compositor, const std::
   window.client.right = window.client.left + width;
   window.client.bottom = window.client.top + height;
   return window;
+}
+
+// Both give their windows' places in logical pixels, which should fall on
+// device pixels.
+std::vector<DesktopWindow> DesktopWindowsOf(const Compositor& compositor,
+                                            const std::string& appId) {
+  const CommandResult listed = compositor.Run(DesktopBus(compositor, "windows " + appId));
+  std::vector<DesktopWindow> windows;
+  if (listed.status != 0) return windows;
+  const int scale120 = Scale120Of(compositor.Config());
+  std::istringstream lines(listed.out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    double x = 0, y = 0, width = 0, height = 0;
+    int maximised = 0, minimised = 0;
+    DesktopWindow window;
+    if (!(fields >> x >> y >> width >> height >> maximised >> minimised)) continue;
+    std::getline(fields >> std::ws, window.title);
+    const auto left = Device(x, scale120);
+    const auto top = Device(y, scale120);
+    const auto right = Device(x + width, scale120);
+    const auto bottom = Device(y + height, scale120);
+    if (!left || !top || !right || !bottom) continue;  // between device pixels
+    window.device = {*left, *top, *right, *bottom};
+    window.logical = {static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height))};
+    window.maximised = maximised != 0;
+    window.minimised = minimised != 0;
+    windows.push_back(window);
+  }
+  return windows;
+}
+
+void CloseDesktopWindows(const Compositor& compositor, const std::string& appId) {
+  compositor.Tool(DesktopBus(compositor, "close " + appId));
+}
+
+std::vector<TaskBarEntry> TaskBarOf(const Compositor& compositor, const std::string& appId) {
+  const CommandResult listed =
+      compositor.Run(std::string("/usr/bin/python3 ") + VARNHOLT_TOPLEVELS + " list " + appId);
+  std::vector<TaskBarEntry> entries;
+  if (listed.status != 0) return entries;
+  std::istringstream lines(listed.out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    int maximised = 0, minimised = 0;
+    TaskBarEntry entry;
+    if (!(fields >> maximised >> minimised)) continue;
+    std::getline(fields >> std::ws, entry.title);
+    entry.maximised = maximised != 0;
+    entry.minimised = minimised != 0;
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
+void CloseFromTaskBar(const Compositor& compositor, const std::string& appId) {
+  compositor.Tool(std::string("/usr/bin/python3 ") + VARNHOLT_TOPLEVELS + " close " + appId);
+}
+
+ScreenImage WholeScreen(const Compositor& compositor, const std::filesystem::path& folder) {
+  const std::filesystem::path shots = folder / "screen";
+  std::filesystem::remove_all(shots);
+  std::filesystem::create_directories(shots);
+  const std::string file = (shots / "screen.png").string();
+  std::string command;
+  switch (compositor.Config().kind) {
+    case Kind::kWeston:
+      command = "cd " + shots.string() +
+                " && weston-screenshooter && mv wayland-screenshot-*.png screen.png";
+      break;
+    case Kind::kKwin:
+    case Kind::kGnome:
+      command = DesktopBus(compositor, "screenshot " + file);
+      break;
+    case Kind::kSway:
+    case Kind::kPhoc:
+    case Kind::kCage:
+      command = "grim -t png -s " + std::to_string(compositor.Config().scale) + " " + file;
+      break;
+  }
+  if (compositor.Run(command + " >/dev/null 2>&1").status != 0) return {};
+  PngImage screen = ReadPng(file);
+  return {{screen.width, screen.height}, std::move(screen.pixels)};
+}
+
+std::vector<std::uint32_t> Cut(const ScreenImage& screen, const display::Rect& device) {
+  if (display::Intersect(device, display::Whole(screen.size)) != device) return {};
+  std::vector<std::uint32_t> pixels;
+  for (int y = device.top; y < device.bottom; ++y) {
+    const auto row = screen.pixels.begin() + static_cast<std::ptrdiff_t>(y) * screen.size.width;
+    pixels.insert(pixels.end(), row + device.left, row + device.right);
+  }
+  return pixels;
 }
 
 // Weston's screenshooter takes the whole output, to be cut here; grim takes

@@ -175,7 +175,7 @@ TEST_F(WaylandProgram, AStormOfSizesMakesAFewBuffersAndKeepsWhatTheLastSizeTakes
 // as the new window did.
 TEST_F(WaylandProgram, APaintThatFailsAfterAResizeShowsTheBackground) {
   Compositor sway({.kind = Kind::kSway});
-  Child program = Start(sway, {"--gdi-quota", "0"});
+  Child program = Start(sway, {"--object-quota", "0"});
   std::optional<SwayWindow> window = Window(sway);
   ASSERT_TRUE(window);
   for (const char* command : {"floating enable, resize set width 500 px height 380 px",
@@ -270,7 +270,7 @@ TEST_F(WaylandProgram, EndsWith0WhenSwayClosesTheWindow) {
 TEST_F(WaylandProgram, ShowsTheBackgroundWhenEveryPaintFails) {
   Compositor sway({.kind = Kind::kSway});
   const std::string shot = folder_ / "shot.png";
-  Child program = Start(sway, {"--gdi-quota", "0", "--screenshot", shot});
+  Child program = Start(sway, {"--object-quota", "0", "--screenshot", shot});
   const std::optional<SwayWindow> window = Window(sway);
   ASSERT_TRUE(window);
   ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(shot); }));

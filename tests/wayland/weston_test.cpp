@@ -36,10 +36,14 @@ std::vector<std::uint32_t> Inside(const std::vector<std::uint32_t>& pixels, disp
   return inside;
 }
 
-// Above scale 1, the shadow libdecor's plugin lays over a floating window
-// has its hole rounded in by one physical pixel: the client area's outer
-// ring of pixels is the frame's on the screen, as the compositor draws
-// the shadow over it.
+// Above scale 1, the client area's outermost ring of device pixels shows
+// libdecor's shadow, whatever the client draws (LibdecorsShadowRings...):
+// libdecor 0.1.1's cairo plugin draws the shadow first at buffer scale 1,
+// before its surface enters the output, and at the output's scale after;
+// but it damages each buffer after committing it, so the second commit
+// carries the first's damage, a quarter of the new buffer, and weston 10
+// keeps the rest of the first shadow on the screen, which it scaled up
+// with a bilinear filter that blurs its hole's edge into the client area.
 int ShadowOverlap(int scale) {
   return scale > 1 ? 1 : 0;
 }
@@ -313,6 +317,33 @@ TEST_F(WaylandProgram, IsMinimisedOnceItsFirstBufferMapsIt) {
         << "weston still shows it";
     program.Kill(SIGTERM);
   }
+}
+
+// What ShadowOverlap leaves out is libdecor's and weston's doing, not the
+// program's: a client that only shows one white buffer at the output's
+// scale in libdecor's frame gets the same ring, and nothing else of its
+// client area differs. When this fails, the ring is gone: ShadowOverlap
+// should go with it.
+TEST_F(WaylandProgram, LibdecorsShadowRingsAMinimalClientsAreaToo) {
+  const display::Size logical{320, 240};
+  const int scale = 2;
+  Compositor weston({.output = {640, 480}, .scale = scale});
+  Child client({FRAMED_CLIENT, std::to_string(logical.width), std::to_string(logical.height),
+                std::to_string(scale)},
+               weston.ClientEnvironment(), folder_ / "stderr");
+  const display::Size device = Scaled(logical, scale);
+  const std::vector<std::uint32_t> white(static_cast<std::size_t>(device.width) * device.height,
+                                         0xffffff);
+  std::vector<std::uint32_t> shown;
+  const bool settled = Eventually([&] {
+    const auto view = Toplevel(WestonScene(weston), "framed client", "framed-client");
+    if (!view || SizeOf(view->area) != logical) return false;
+    shown = ScreenPixels(weston, folder_, view->area);
+    return Inside(shown, device, 1) == Inside(white, device, 1);
+  });
+  EXPECT_TRUE(settled) << "the client area differs inside its outermost ring";
+  EXPECT_NE(shown, white) << "no ring: libdecor's shadow leaves the client area alone";
+  EXPECT_EQ(ErrorText(), "");
 }
 
 }  // namespace

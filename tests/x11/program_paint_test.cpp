@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <afxwin.h>
+#include <framework.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "afx/session.h"
+#include "framework/session.h"
 #include "probe.h"
 #include "server_program.h"
 #include "support.h"
@@ -40,10 +40,10 @@ class X11Repaint : public ::testing::Test {
     options.backend = display::Backend::kX11;
     options.name = server_.Name();
     options.size = {360, 290};
-    session_ = std::make_unique<afx::Session>(user::SessionOptions{.display = options});
-    CWinApp* app = AfxGetApp();
+    session_ = std::make_unique<framework::Session>(user::SessionOptions{.display = options});
+    CWinApp* app = CurrentApp();
     ASSERT_NE(app, nullptr);
-    ASSERT_TRUE(afx::StartApplication(*app, SW_SHOWNORMAL));
+    ASSERT_TRUE(framework::StartApplication(*app, SW_SHOWNORMAL));
     id_ = WindowId(server_, "Varnholt demo");
     picture_ = OffscreenPicture(VARNHOLT_DEMO, scratch_, {"--size", "360x290"});
     ASSERT_TRUE(Shows(picture_));
@@ -113,7 +113,7 @@ class X11Repaint : public ::testing::Test {
   XServer server_;
   Probe probe_{server_.Name()};
   const ScratchDir scratch_;  // the offscreen runs' pictures
-  std::unique_ptr<afx::Session> session_;
+  std::unique_ptr<framework::Session> session_;
   std::vector<Rect> paints_;
   std::string id_;
   std::vector<std::uint32_t> picture_;

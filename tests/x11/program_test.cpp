@@ -232,7 +232,7 @@ TEST_F(X11Program, APaintThatFailsLeavesTheBackgroundAsTheScreenshot) {
     const std::string shot = folder_ / ("failed-" + std::to_string(++n) + ".png");
     std::vector<std::string> args = c.args;
     args.insert(args.end(),
-                {"--trace", "--gdi-quota", "0", "--size", "320x240", "--screenshot", shot});
+                {"--trace", "--object-quota", "0", "--size", "320x240", "--screenshot", shot});
     Child program = Start(server, args);
     if (c.onX) {
       const std::string id = WindowId(server, "Varnholt demo");
@@ -265,7 +265,7 @@ TEST_F(X11Program, APaintThatFailsLeavesTheBackgroundAsTheScreenshot) {
 // exposes white too, and nothing else is put.
 TEST_F(X11Program, APaintThatFailsAfterAResizeShowsTheBackground) {
   XServer server;
-  Child program = Start(server, {"--backend", "x11", "--gdi-quota", "0", "--size", "320x240"});
+  Child program = Start(server, {"--backend", "x11", "--object-quota", "0", "--size", "320x240"});
   const std::string id = WindowId(server, "Varnholt demo");
   ASSERT_TRUE(Eventually(
       [&] { return ScreenPixels(server, id) == std::vector<std::uint32_t>(320u * 240u, kWhite); }));

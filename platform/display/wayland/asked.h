@@ -22,6 +22,9 @@ struct Asked {
   bool close = false;
   // What libdecor draws around the surface waits for a commit of it.
   bool commit = false;
+  // The compositor leaves the frame to the client (xdg-decoration's
+  // client_side), as if it offered no decorations at all.
+  bool clientFrames = false;
 };
 
 }  // namespace display::wayland

@@ -18,13 +18,21 @@ struct Client {
   // so in one line.
   explicit Client(const Options& options);
 
+  // libdecor, for a compositor that offers decorations but leaves them to
+  // the client: loaded on the first such answer, tried once; one line
+  // where it cannot draw them. Whether it can. Throws Error when the
+  // compositor fails meanwhile.
+  bool FramesLeftToUs();
+
   Connection connection;
   bool sizeAsked;  // --size: the bounds a compositor suggests do not count
-  // The scale the windows are drawn at, which the resolution follows.
-  int scale;
+  // The scale the windows are drawn at, in 120ths (a fractional scale's
+  // unit), which the resolution follows.
+  int scale120;
   std::vector<WaylandWindow*> windows;  // alive, oldest first
   // Where the compositor draws no frames: libdecor, if it can.
   std::unique_ptr<Libdecor> libdecor;
+  bool framesTried = false;
 };
 
 // Runs the handlers of what has been read. Throws Error when the

@@ -24,4 +24,10 @@ inline int ScaleFrom(std::int32_t scale) {
   return std::clamp(scale, 1, kLargestScale);
 }
 
+// A fractional scale, in 120ths; 0 where it is nothing or less.
+inline int Scale120From(std::uint32_t scale120) {
+  return scale120 == 0 ? 0
+                       : static_cast<int>(std::min<std::uint32_t>(scale120, kLargestScale * 120));
+}
+
 }  // namespace display::wayland

@@ -147,6 +147,11 @@ void Connection::OnGlobal(void* self, wl_registry* registry, uint32_t name, cons
   } else if (is == zxdg_output_manager_v1_interface.name && !c.outputManager_) {
     c.outputManager_.reset(Bind<zxdg_output_manager_v1>(
         registry, name, zxdg_output_manager_v1_interface, version, kOutputManagerVersion));
+  } else if (is == wp_viewporter_interface.name && !c.viewporter_) {
+    c.viewporter_.reset(Bind<wp_viewporter>(registry, name, wp_viewporter_interface, version, 1));
+  } else if (is == wp_fractional_scale_manager_v1_interface.name && !c.fractionalScales_) {
+    c.fractionalScales_.reset(Bind<wp_fractional_scale_manager_v1>(
+        registry, name, wp_fractional_scale_manager_v1_interface, version, 1));
   } else if (is == wl_subcompositor_interface.name) {
     c.subcompositor_ = true;
   } else if (is == wl_output_interface.name) {

@@ -38,6 +38,11 @@ class Connection {
   zxdg_decoration_manager_v1* DecorationManager() const { return decorations_.get(); }
   // What libdecor's plugins draw frames with; we bind none ourselves.
   bool OffersSubcompositor() const { return subcompositor_; }
+  // Both, or neither: a fractional scale is shown through a viewport.
+  wp_fractional_scale_manager_v1* FractionalScales() const {
+    return viewporter_ ? fractionalScales_.get() : nullptr;
+  }
+  wp_viewporter* Viewporter() const { return fractionalScales_ ? viewporter_.get() : nullptr; }
   const Outputs& outputs() const { return outputs_; }
 
   // Sends what is queued, as far as the socket takes it; never throws (a
@@ -79,6 +84,8 @@ class Connection {
   Proxy<xdg_wm_base> wmBase_;
   Proxy<zxdg_decoration_manager_v1> decorations_;
   Proxy<zxdg_output_manager_v1> outputManager_;
+  Proxy<wp_viewporter> viewporter_;
+  Proxy<wp_fractional_scale_manager_v1> fractionalScales_;
   bool subcompositor_ = false;
   Outputs outputs_;  // after the manager: an xdg output goes before it
 };

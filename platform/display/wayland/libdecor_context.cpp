@@ -54,7 +54,8 @@ void WarnIfSaid(const std::string& said) {
 
 }  // namespace
 
-std::unique_ptr<Libdecor> Libdecor::Load(Connection& connection, std::string& whyNot) {
+std::unique_ptr<Libdecor> Libdecor::Load(Connection& connection, std::string& whyNot,
+                                         std::chrono::steady_clock::time_point deadline) {
   // Its plugins draw in subsurfaces, and fail without them in ways that may
   // end the process.
   if (!connection.OffersSubcompositor()) {
@@ -80,7 +81,7 @@ std::unique_ptr<Libdecor> Libdecor::Load(Connection& connection, std::string& wh
       const NoBusLaunched noBus;
       loaded->context_ = loaded->Functions().libdecor_new(connection.Get(), &kInterface);
     }
-    if (loaded->context_ != nullptr) connection.RoundTrip(connection.SetUpDeadline());
+    if (loaded->context_ != nullptr) connection.RoundTrip(deadline);
   }
   const std::string said = loaded->output_.Said();
   if (loaded->context_ == nullptr) {

@@ -4,6 +4,7 @@
 
 #include <libdecor.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -19,7 +20,9 @@ class Libdecor {
  public:
   // Null, and why not in `whyNot`, when libdecor cannot draw frames here.
   // Throws Error when the compositor fails meanwhile.
-  static std::unique_ptr<Libdecor> Load(Connection& connection, std::string& whyNot);
+  // Its set-up's round trip ends by `deadline`.
+  static std::unique_ptr<Libdecor> Load(Connection& connection, std::string& whyNot,
+                                        std::chrono::steady_clock::time_point deadline);
   Libdecor(const Libdecor&) = delete;
   Libdecor& operator=(const Libdecor&) = delete;
   ~Libdecor();

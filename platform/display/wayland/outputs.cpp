@@ -38,7 +38,8 @@ Output::Output(wl_registry* registry, std::uint32_t name, std::uint32_t version)
 }
 
 Size Output::LogicalSize() const {
-  if (logicalSize_.width > 0 && logicalSize_.height > 0) return logicalSize_;
+  const bool known = logicalSize_.width > 0 && logicalSize_.height > 0;
+  if (known && !(scale_ > 1 && logicalSize_ == mode_)) return logicalSize_;
   return {mode_.width / scale_, mode_.height / scale_};
 }
 
@@ -115,8 +116,22 @@ int Outputs::LargestScale() const {
   return scale;
 }
 
+bool Outputs::AllAtScale(int scale) const {
+  return std::ranges::all_of(all_, [scale](const auto& o) { return o->Scale() == scale; });
+}
+
 Size Outputs::FirstLogicalSize() const {
   return all_.empty() ? Size{} : all_.front()->LogicalSize();
+}
+
+Size Outputs::LogicalBounds(Size bounds) const {
+  const int scale = LargestScale();
+  if (scale == 1 || all_.empty()) return bounds;
+  for (const auto& output : all_) {
+    const Size logical = output->LogicalSize();
+    if (bounds.width <= logical.width && bounds.height <= logical.height) return bounds;
+  }
+  return {std::max(bounds.width / scale, 1), std::max(bounds.height / scale, 1)};
 }
 
 }  // namespace display::wayland

@@ -24,7 +24,9 @@ class Output {
   wl_output* Get() const { return output_.get(); }
   int Scale() const { return scale_; }
   // xdg-output's logical size where known, else the mode's size over the
-  // scale; empty before the compositor has said either.
+  // scale; empty before the compositor has said either. A logical size
+  // equal to the mode while the scale is above 1 is in device pixels (as
+  // mutter 43 gives it at an integer scale), so it too is over the scale.
   Size LogicalSize() const;
   void Describe(zxdg_output_manager_v1* manager);
 
@@ -76,8 +78,14 @@ class Outputs {
   std::optional<std::uint32_t> NameOf(const wl_output* output) const;
   std::optional<int> ScaleOf(std::uint32_t name) const;
   int LargestScale() const;
+  // Whether every output has that scale (true of none).
+  bool AllAtScale(int scale) const;
   // The first output's; empty without one.
   Size FirstLogicalSize() const;
+  // `bounds` a compositor suggests, in logical pixels: bounds wider or
+  // taller than every output, while the scale is above 1, are in device
+  // pixels (mutter 43 gives them so before the window is on an output).
+  Size LogicalBounds(Size bounds) const;
 
  private:
   std::vector<std::unique_ptr<Output>> all_;

@@ -59,6 +59,18 @@ inline void Destroy(zxdg_output_manager_v1* manager) {
 inline void Destroy(zxdg_output_v1* output) {
   zxdg_output_v1_destroy(output);
 }
+inline void Destroy(wp_viewporter* viewporter) {
+  wp_viewporter_destroy(viewporter);
+}
+inline void Destroy(wp_viewport* viewport) {
+  wp_viewport_destroy(viewport);
+}
+inline void Destroy(wp_fractional_scale_manager_v1* manager) {
+  wp_fractional_scale_manager_v1_destroy(manager);
+}
+inline void Destroy(wp_fractional_scale_v1* scale) {
+  wp_fractional_scale_v1_destroy(scale);
+}
 
 struct ProxyDeleter {
   template <typename T>

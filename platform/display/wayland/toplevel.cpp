@@ -18,6 +18,10 @@ const xdg_toplevel_listener Toplevel::kListener = {
     .wm_capabilities = &Toplevel::OnCapabilities,
 };
 
+const zxdg_toplevel_decoration_v1_listener Toplevel::kDecorationListener = {
+    .configure = &Toplevel::OnDecorationConfigure,
+};
+
 Toplevel::Toplevel(const Client& client, wl_surface* surface, const std::string& title, Size ours)
     : surface_(surface) {
   if (client.libdecor) {
@@ -34,6 +38,7 @@ Toplevel::Toplevel(const Client& client, wl_surface* surface, const std::string&
   if (zxdg_decoration_manager_v1* manager = connection.DecorationManager()) {
     decoration_.reset(
         zxdg_decoration_manager_v1_get_toplevel_decoration(manager, xdgToplevel_.get()));
+    zxdg_toplevel_decoration_v1_add_listener(decoration_.get(), &kDecorationListener, this);
     zxdg_toplevel_decoration_v1_set_mode(decoration_.get(),
                                          ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
   }
@@ -90,6 +95,12 @@ void Toplevel::OnConfigure(void* self, xdg_toplevel*, int32_t width, int32_t hei
 
 void Toplevel::OnClose(void* self, xdg_toplevel*) {
   static_cast<Toplevel*>(self)->asked_.close = true;
+}
+
+void Toplevel::OnDecorationConfigure(void* self, zxdg_toplevel_decoration_v1*, uint32_t mode) {
+  if (mode == ZXDG_TOPLEVEL_DECORATION_V1_MODE_CLIENT_SIDE) {
+    static_cast<Toplevel*>(self)->asked_.clientFrames = true;
+  }
 }
 
 void Toplevel::OnBounds(void* self, xdg_toplevel*, int32_t width, int32_t height) {

@@ -47,9 +47,11 @@ class Toplevel {
   static void OnBounds(void* self, xdg_toplevel*, int32_t width, int32_t height);
   // Never sent: the version bound is older.
   static void OnCapabilities(void*, xdg_toplevel*, wl_array*) {}
+  static void OnDecorationConfigure(void* self, zxdg_toplevel_decoration_v1*, uint32_t mode);
 
   static const xdg_surface_listener kSurfaceListener;
   static const xdg_toplevel_listener kListener;
+  static const zxdg_toplevel_decoration_v1_listener kDecorationListener;
 
   wl_surface* surface_;
   Asked asked_;

@@ -39,7 +39,7 @@ WaylandDisplay::WaylandDisplay(const Options& options)
     : client_(std::make_shared<Client>(options)), dpi_(options.dpi) {}
 
 int WaylandDisplay::Dpi() const {
-  return dpi_ != 0 ? dpi_ : kDefaultDpi * client_->scale;
+  return dpi_ != 0 ? dpi_ : kDefaultDpi * client_->scale120 / 120;
 }
 
 Size WaylandDisplay::ScreenSize() const {

@@ -12,9 +12,9 @@
 #include "base/line.h"
 #include "base/printable.h"
 #include "display/metrics.h"
-#include "gdi/session.h"
+#include "draw/session.h"
 
-namespace afx {
+namespace framework {
 namespace {
 
 constexpr std::string_view kProgram = base::kProgramName;
@@ -81,9 +81,9 @@ bool Screenshot(std::string_view value, Config& config) {
   return true;
 }
 
-bool GdiQuota(std::string_view value, Config& config) {
+bool ObjectQuota(std::string_view value, Config& config) {
   auto quota = Number(value, 0, kLargestQuota);
-  if (quota) config.gdiQuota = *quota;
+  if (quota) config.objectQuota = *quota;
   return quota.has_value();
 }
 
@@ -134,10 +134,10 @@ const std::array<Option, 11>& Options() {
       {"screenshot", "FILE", "save the client area as shown, as PNG; - is standard output",
        "a non-empty file name", Screenshot, Action::kSet, 0, false},
       {"trace", "", "print each platform call on standard error", "", Trace},
-      {"gdi-quota", "N",
+      {"object-quota", "N",
        "object quota, " + Range(0, kLargestQuota) +
-           " (default: " + std::to_string(gdi::kDefaultObjectQuota) + ")",
-       "a whole number from " + Range(0, kLargestQuota), GdiQuota},
+           " (default: " + std::to_string(draw::kDefaultObjectQuota) + ")",
+       "a whole number from " + Range(0, kLargestQuota), ObjectQuota},
       {"help", "", "print this help and exit", "", nullptr, Action::kHelp, 'h'},
       {"version", "", "print the version and exit", "", nullptr, Action::kVersion},
   }};
@@ -238,4 +238,4 @@ std::variant<Config, Exit> ParseCommandLine(std::span<const char* const> args, H
   return config;
 }
 
-}  // namespace afx
+}  // namespace framework

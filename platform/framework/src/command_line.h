@@ -6,16 +6,16 @@
 #include <variant>
 
 #include "display/display.h"
-#include "gdi/session.h"
+#include "draw/session.h"
 
 // The platform's own command line, as an X toolkit has its standard options.
-namespace afx {
+namespace framework {
 
 struct Config {
   int show = 10;  // SW_SHOWDEFAULT
   display::Options display;
   bool trace = false;
-  std::size_t gdiQuota = gdi::kDefaultObjectQuota;
+  std::size_t objectQuota = draw::kDefaultObjectQuota;
   std::string screenshot;
 };
 
@@ -35,4 +35,4 @@ enum class Host { kProcess, kPage };
 std::variant<Config, Exit> ParseCommandLine(std::span<const char* const> args,
                                             Host host = Host::kProcess);
 
-}  // namespace afx
+}  // namespace framework

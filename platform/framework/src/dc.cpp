@@ -1,4 +1,4 @@
-#include "afx/dc.h"
+#include "framework/dc.h"
 
 CDC::~CDC() {
   // The wrappers of replaced objects never owned them.
@@ -6,7 +6,7 @@ CDC::~CDC() {
   m_replacedObject.Detach();
 }
 
-CGdiObject* CDC::Replaced(HGDIOBJ previous, CGdiObject& slot) {
+CDrawObject* CDC::Replaced(HGDIOBJ previous, CDrawObject& slot) {
   slot.Detach();
   if (!previous) return nullptr;
   slot.Attach(previous);
@@ -18,7 +18,7 @@ CPen* CDC::SelectObject(CPen* pPen) {
   return Replaced(previous, m_replacedPen) ? &m_replacedPen : nullptr;
 }
 
-CGdiObject* CDC::SelectStockObject(int nIndex) {
+CDrawObject* CDC::SelectStockObject(int nIndex) {
   return Replaced(::SelectObject(m_hDC, ::GetStockObject(nIndex)), m_replacedObject);
 }
 

@@ -1,7 +1,7 @@
-#include "afx/frame_wnd.h"
+#include "framework/frame_wnd.h"
 
-#include "afx/win_app.h"
-#include "gdi/gdi.h"
+#include "draw/draw.h"
+#include "framework/win_app.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ const char* FrameClass() {
   WNDCLASS frame;
   if (::GetClassInfo({}, kFrameClass, &frame)) return kFrameClass;
   frame.style = CS_HREDRAW | CS_VREDRAW;
-  frame.lpfnWndProc = &AfxWndProc;
+  frame.lpfnWndProc = &FrameworkWindowProc;
   frame.hIcon = ::LoadIcon({}, IDI_APPLICATION);
   frame.hCursor = ::LoadCursor({}, IDC_ARROW);
   frame.hbrBackground = HBRUSH(::GetStockObject(WHITE_BRUSH));
@@ -30,18 +30,18 @@ const RECT CFrameWnd::rectDefault = {CW_USEDEFAULT, CW_USEDEFAULT, 0, 0};
 CFrameWnd::CFrameWnd() = default;
 CFrameWnd::~CFrameWnd() = default;
 
-const AFX_MSGMAP* CFrameWnd::GetThisMessageMap() {
-  static const AFX_MSGMAP_ENTRY entries[] = {{WM_DESTROY,
-                                              [](CWnd& wnd, WPARAM, LPARAM) -> LRESULT {
-                                                static_cast<CFrameWnd&>(wnd).OnDestroy();
-                                                return 0;
-                                              }},
-                                             {0, nullptr}};
-  static const AFX_MSGMAP map = {&CWnd::GetThisMessageMap, &entries[0]};
+const MessageMap* CFrameWnd::GetThisMessageMap() {
+  static const MessageMapEntry entries[] = {{WM_DESTROY,
+                                             [](CWnd& wnd, WPARAM, LPARAM) -> LRESULT {
+                                               static_cast<CFrameWnd&>(wnd).OnDestroy();
+                                               return 0;
+                                             }},
+                                            {0, nullptr}};
+  static const MessageMap map = {&CWnd::GetThisMessageMap, &entries[0]};
   return &map;
 }
 
-const AFX_MSGMAP* CFrameWnd::GetMessageMap() const {
+const MessageMap* CFrameWnd::GetMessageMap() const {
   return GetThisMessageMap();
 }
 
@@ -60,7 +60,7 @@ BOOL CFrameWnd::Create(const char* lpszClassName, const char* lpszWindowName, DW
 
 void CFrameWnd::OnDestroy() {
   Default();
-  CWinApp* app = AfxGetApp();
+  CWinApp* app = CurrentApp();
   if (app && app->m_pMainWnd == this) {
     app->m_pMainWnd = nullptr;
     ::PostQuitMessage(0);

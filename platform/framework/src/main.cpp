@@ -1,5 +1,5 @@
-#include "afx/process.h"
+#include "framework/process.h"
 
 int main(int argc, char** argv) {
-  return AfxWinMain(argc, argv);
+  return RunProcess(argc, argv);
 }

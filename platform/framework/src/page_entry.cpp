@@ -13,11 +13,11 @@
 #include <variant>
 #include <vector>
 
-#include "afx/session.h"
-#include "afx/win_app.h"
 #include "base/line.h"
 #include "command_line.h"
 #include "display/web.h"
+#include "framework/session.h"
+#include "framework/win_app.h"
 #include "query_arguments.h"
 #include "report.h"
 
@@ -39,7 +39,7 @@ namespace {
 
 struct PageRun {
   CWinApp& app;
-  afx::Session session;
+  framework::Session session;
 };
 
 // The page's one run, while it lasts.
@@ -63,7 +63,7 @@ void TakeWaiting() {
     if (app.PumpWaitingMessages()) return;
     status = app.ExitInstance();
   } catch (const std::exception& e) {
-    afx::Report(e);
+    framework::Report(e);
   }
   End(status);
 }
@@ -77,17 +77,17 @@ std::string Query() {
 
 // The exit status of a run that ended at once; none while it lives on.
 std::optional<int> Start() {
-  const std::vector<std::string> args = afx::QueryArguments(Query());
+  const std::vector<std::string> args = framework::QueryArguments(Query());
   std::vector<const char*> argv;
   for (const std::string& arg : args) argv.push_back(arg.c_str());
-  const auto parsed = afx::ParseCommandLine(argv, afx::Host::kPage);
-  if (const auto* exit = std::get_if<afx::Exit>(&parsed)) {
+  const auto parsed = framework::ParseCommandLine(argv, framework::Host::kPage);
+  if (const auto* exit = std::get_if<framework::Exit>(&parsed)) {
     std::fputs(exit->out.c_str(), stdout);
     std::fputs(exit->err.c_str(), stderr);
     return exit->code;
   }
-  const auto& config = std::get<afx::Config>(parsed);
-  CWinApp* app = AfxGetApp();
+  const auto& config = std::get<framework::Config>(parsed);
+  CWinApp* app = CurrentApp();
   if (!app) {
     base::WriteLine("no application object");
     return 1;
@@ -96,18 +96,18 @@ std::optional<int> Start() {
     // The trace is the console's log; standard error, the page's too, is
     // for what went wrong.
     TheRun().reset(
-        new PageRun{*app, afx::Session(user::SessionOptions{.display = config.display,
-                                                            .objectQuota = config.gdiQuota,
-                                                            .trace = config.trace,
-                                                            .traceTo = stdout})});
+        new PageRun{*app, framework::Session(user::SessionOptions{.display = config.display,
+                                                                  .objectQuota = config.objectQuota,
+                                                                  .trace = config.trace,
+                                                                  .traceTo = stdout})});
     display::OnPageEvent(TheRun()->session.Display(), TakeWaiting);
-    if (!afx::StartApplication(*app, config.show)) {
+    if (!framework::StartApplication(*app, config.show)) {
       const int status = app->ExitInstance();
       TheRun().reset();
       return status;
     }
   } catch (const std::exception& e) {
-    afx::Report(e);
+    framework::Report(e);
     TheRun().reset();
     return 1;
   }

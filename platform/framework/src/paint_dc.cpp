@@ -1,6 +1,6 @@
-#include "afx/dc.h"
-#include "afx/exception.h"
-#include "afx/wnd.h"
+#include "framework/dc.h"
+#include "framework/exception.h"
+#include "framework/wnd.h"
 
 CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->GetSafeHwnd() : HWND{}) {
   m_hDC = ::BeginPaint(m_hWnd, &m_ps);

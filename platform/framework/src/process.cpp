@@ -1,4 +1,4 @@
-#include "afx/process.h"
+#include "framework/process.h"
 
 #include <cerrno>
 #include <csignal>
@@ -9,10 +9,10 @@
 #include <string>
 #include <variant>
 
-#include "afx/session.h"
-#include "afx/win_app.h"
 #include "base/line.h"
 #include "command_line.h"
+#include "framework/session.h"
+#include "framework/win_app.h"
 #include "report.h"
 
 namespace {
@@ -28,33 +28,33 @@ bool Print(const std::string& text) {
 
 }  // namespace
 
-int AfxWinMain(int argc, char** argv) {
+int RunProcess(int argc, char** argv) {
   // A closed pipe, a lost server or a file grown past its size limit is a
   // failure to report (EPIPE, EFBIG), not a signal to die of without a word.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
   const auto args = std::span<const char* const>(argv, static_cast<std::size_t>(argc)).subspan(1);
-  const auto parsed = afx::ParseCommandLine(args);
-  if (const auto* exit = std::get_if<afx::Exit>(&parsed)) {
+  const auto parsed = framework::ParseCommandLine(args);
+  if (const auto* exit = std::get_if<framework::Exit>(&parsed)) {
     if (!exit->out.empty() && !Print(exit->out)) return 1;
     std::fputs(exit->err.c_str(), stderr);
     return exit->code;
   }
-  const auto& config = std::get<afx::Config>(parsed);
-  CWinApp* app = AfxGetApp();
+  const auto& config = std::get<framework::Config>(parsed);
+  CWinApp* app = CurrentApp();
   if (!app) {
     base::WriteLine("no application object");
     return 1;
   }
   try {
-    afx::Session session(user::SessionOptions{.display = config.display,
-                                              .objectQuota = config.gdiQuota,
-                                              .trace = config.trace,
-                                              .screenshot = config.screenshot});
-    if (!afx::StartApplication(*app, config.show)) return app->ExitInstance();
+    framework::Session session(user::SessionOptions{.display = config.display,
+                                                    .objectQuota = config.objectQuota,
+                                                    .trace = config.trace,
+                                                    .screenshot = config.screenshot});
+    if (!framework::StartApplication(*app, config.show)) return app->ExitInstance();
     return app->Run();
   } catch (const std::exception& e) {
-    afx::Report(e);
+    framework::Report(e);
     return 1;
   }
 }

@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-namespace afx {
+namespace framework {
 namespace {
 
 std::optional<int> HexDigit(char c) {
@@ -52,4 +52,4 @@ std::vector<std::string> QueryArguments(std::string_view query) {
   return args;
 }
 
-}  // namespace afx
+}  // namespace framework

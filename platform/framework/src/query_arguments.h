@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace afx {
+namespace framework {
 
 // A page's address query as the command line's arguments: `name=value` is
 // `--name=value` and a bare `name` is `--name`, so that `?dpi=144&trace`
@@ -13,4 +13,4 @@ namespace afx {
 // and so does %00, which no argument can hold.
 std::vector<std::string> QueryArguments(std::string_view query);
 
-}  // namespace afx
+}  // namespace framework

@@ -4,11 +4,11 @@
 
 #include "base/line.h"
 
-namespace afx {
+namespace framework {
 
 void Report(const std::exception& failure) {
   const bool memory = dynamic_cast<const std::bad_alloc*>(&failure) != nullptr;
   base::WriteLine(memory ? "out of memory" : failure.what());
 }
 
-}  // namespace afx
+}  // namespace framework

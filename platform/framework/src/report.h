@@ -2,10 +2,10 @@
 
 #include <exception>
 
-namespace afx {
+namespace framework {
 
 // The program's line for a failure that ends a run or a message: running
 // out of memory reads the same wherever it happens.
 void Report(const std::exception& failure);
 
-}  // namespace afx
+}  // namespace framework

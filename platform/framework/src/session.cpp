@@ -1,12 +1,12 @@
-#include "afx/session.h"
+#include "framework/session.h"
 
 #include <stdexcept>
 
-#include "afx/win_app.h"
-#include "afx/wnd.h"
+#include "framework/win_app.h"
+#include "framework/wnd.h"
 #include "state.h"
 
-namespace afx {
+namespace framework {
 
 Session::Session(const user::SessionOptions& options)
     : state_(std::make_unique<State>()), current_(*state_), user_(options) {}
@@ -29,4 +29,4 @@ bool StartApplication(CWinApp& app, int nCmdShow) {
   return true;
 }
 
-}  // namespace afx
+}  // namespace framework

@@ -7,7 +7,7 @@
 
 class CWnd;
 
-namespace afx {
+namespace framework {
 
 // The framework's part of a run.
 struct State {
@@ -24,4 +24,4 @@ struct State {
 // Null outside every session.
 State* CurrentState();
 
-}  // namespace afx
+}  // namespace framework

@@ -1,6 +1,6 @@
-#include "afx/win_app.h"
+#include "framework/win_app.h"
 
-#include "afx/wnd.h"
+#include "framework/wnd.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ CWinApp::~CWinApp() {
   if (g_app == this) g_app = nullptr;
 }
 
-CWinApp* AfxGetApp() {
+CWinApp* CurrentApp() {
   return g_app;
 }
 

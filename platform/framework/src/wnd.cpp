@@ -1,4 +1,4 @@
-#include "afx/wnd.h"
+#include "framework/wnd.h"
 
 #include <exception>
 #include <utility>
@@ -8,9 +8,9 @@
 
 namespace {
 
-const AFX_MSGMAP_ENTRY* FindEntry(const AFX_MSGMAP* map, UINT message) {
+const MessageMapEntry* FindEntry(const MessageMap* map, UINT message) {
   for (; map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr) {
-    for (const AFX_MSGMAP_ENTRY* entry = map->lpEntries; entry->pfn; ++entry) {
+    for (const MessageMapEntry* entry = map->lpEntries; entry->pfn; ++entry) {
       if (entry->nMessage == message) return entry;
     }
   }
@@ -19,10 +19,10 @@ const AFX_MSGMAP_ENTRY* FindEntry(const AFX_MSGMAP* map, UINT message) {
 
 // A handler that throws must not take the loop down; a failed paint must
 // not come back at once.
-LRESULT Guarded(afx::State& state, CWnd& wnd, HWND hWnd, UINT message, WPARAM wParam,
+LRESULT Guarded(framework::State& state, CWnd& wnd, HWND hWnd, UINT message, WPARAM wParam,
                 LPARAM lParam) {
   struct Current {
-    afx::State& state;
+    framework::State& state;
     MSG outer = state.current;
     ~Current() { state.current = outer; }
   } current{state};
@@ -31,7 +31,7 @@ LRESULT Guarded(afx::State& state, CWnd& wnd, HWND hWnd, UINT message, WPARAM wP
     return wnd.WindowProc(message, wParam, lParam);
   } catch (const std::exception& e) {
     if (message == WM_PAINT) ValidateRect(hWnd, nullptr);
-    afx::Report(e);
+    framework::Report(e);
     return 0;
   }
 }
@@ -45,23 +45,23 @@ CWnd::~CWnd() {
   if (m_hWnd) Detach();
 }
 
-const AFX_MSGMAP* CWnd::GetThisMessageMap() {
-  static const AFX_MSGMAP_ENTRY entries[] = {{WM_NCDESTROY,
-                                              [](CWnd& wnd, WPARAM, LPARAM) -> LRESULT {
-                                                wnd.OnNcDestroy();
-                                                return 0;
-                                              }},
-                                             {0, nullptr}};
-  static const AFX_MSGMAP map = {nullptr, &entries[0]};
+const MessageMap* CWnd::GetThisMessageMap() {
+  static const MessageMapEntry entries[] = {{WM_NCDESTROY,
+                                             [](CWnd& wnd, WPARAM, LPARAM) -> LRESULT {
+                                               wnd.OnNcDestroy();
+                                               return 0;
+                                             }},
+                                            {0, nullptr}};
+  static const MessageMap map = {nullptr, &entries[0]};
   return &map;
 }
 
-const AFX_MSGMAP* CWnd::GetMessageMap() const {
+const MessageMap* CWnd::GetMessageMap() const {
   return GetThisMessageMap();
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
-  const afx::State* state = afx::CurrentState();
+  const framework::State* state = framework::CurrentState();
   if (!state) return nullptr;
   const auto it = state->permanent.find(hWnd.value);
   return it == state->permanent.end() ? nullptr : it->second;
@@ -69,18 +69,18 @@ CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
 
 void CWnd::Attach(HWND hWnd) {
   m_hWnd = hWnd;
-  if (afx::State* state = afx::CurrentState()) state->permanent[hWnd.value] = this;
+  if (framework::State* state = framework::CurrentState()) state->permanent[hWnd.value] = this;
 }
 
 void CWnd::Detach() {
-  if (afx::State* state = afx::CurrentState()) state->permanent.erase(m_hWnd.value);
+  if (framework::State* state = framework::CurrentState()) state->permanent.erase(m_hWnd.value);
   m_hWnd = HWND{};
 }
 
 BOOL CWnd::CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpszWindowName,
                     DWORD dwStyle, int x, int y, int nWidth, int nHeight, HWND hWndParent,
                     HMENU nIDorHMenu, void* lpParam) {
-  afx::State* state = afx::CurrentState();
+  framework::State* state = framework::CurrentState();
   if (!state) return FALSE;
   state->creating = this;
   const HWND hWnd = ::CreateWindowEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y,
@@ -97,12 +97,12 @@ void CWnd::UpdateWindow() {
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  const AFX_MSGMAP_ENTRY* entry = FindEntry(GetMessageMap(), message);
+  const MessageMapEntry* entry = FindEntry(GetMessageMap(), message);
   return entry ? entry->pfn(*this, wParam, lParam) : Default();
 }
 
 LRESULT CWnd::Default() {
-  const afx::State* state = afx::CurrentState();
+  const framework::State* state = framework::CurrentState();
   if (!state) return 0;
   const MSG& msg = state->current;
   return ::DefWindowProc(m_hWnd, msg.message, msg.wParam, msg.lParam);
@@ -116,8 +116,8 @@ void CWnd::OnNcDestroy() {
   PostNcDestroy();
 }
 
-LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  afx::State* state = afx::CurrentState();
+LRESULT FrameworkWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  framework::State* state = framework::CurrentState();
   CWnd* wnd = CWnd::FromHandlePermanent(hWnd);
   if (!wnd && state && state->creating) {
     wnd = std::exchange(state->creating, nullptr);

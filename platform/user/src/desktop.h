@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "display/display.h"
-#include "gdi/session.h"
+#include "draw/session.h"
 #include "screenshot.h"
 #include "trace/trace.h"
 #include "user/session.h"
@@ -39,7 +39,7 @@ struct Desktop {
   explicit Desktop(const SessionOptions& options);
 
   trace::Log log;
-  gdi::Session drawing;
+  draw::Session drawing;
   std::unique_ptr<display::Display> display;
   display::Size defaultClient;
   Screenshot screenshot;

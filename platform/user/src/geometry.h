@@ -1,7 +1,7 @@
 #pragma once
 
 #include "display/rect.h"
-#include "gdi/types.h"
+#include "draw/types.h"
 
 // The published RECT is the window system's face of display::Rect.
 namespace user {

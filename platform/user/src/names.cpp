@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "gdi/surface_dc.h"
+#include "draw/surface_dc.h"
 #include "trace/trace.h"
 
 namespace user {
@@ -14,7 +14,7 @@ std::string Name(HWND hwnd) {
 }
 
 std::string Name(HDC hdc) {
-  return gdi::TraceName(hdc);
+  return draw::TraceName(hdc);
 }
 
 std::string ShowCommandName(int command) {

@@ -1,6 +1,6 @@
 #include "desktop.h"
-#include "gdi/gdi.h"
-#include "gdi/surface_dc.h"
+#include "draw/draw.h"
+#include "draw/surface_dc.h"
 #include "geometry.h"
 #include "names.h"
 #include "trace/trace.h"
@@ -49,8 +49,8 @@ HDC Begin(WindowRecord& window, PAINTSTRUCT& paint) {
   const bool erase = window.erase;
   // Asked to erase, the paint leaves what was under the update region to
   // the erase (fErase tells it to when nothing else did).
-  const HDC dc = gdi::CreateSurfaceDC([&] { return window.onDisplay->Pixels(clip, erase); },
-                                      ToRECT(clip), CurrentDesktop()->display->Dpi());
+  const HDC dc = draw::CreateSurfaceDC([&] { return window.onDisplay->Pixels(clip, erase); },
+                                       ToRECT(clip), CurrentDesktop()->display->Dpi());
   if (!dc) {
     Unpainted(window, clip);
     return {};

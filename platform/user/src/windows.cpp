@@ -2,7 +2,7 @@
 
 #include "desktop.h"
 #include "display/metrics.h"
-#include "gdi/gdi.h"
+#include "draw/draw.h"
 #include "geometry.h"
 #include "names.h"
 #include "stock_icons.h"
@@ -190,7 +190,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM) {
       if (!window || !window->cls.background) return 0;
       RECT area{};
       GetClientRect(hwnd, &area);
-      const HDC dc{static_cast<gdi::HandleValue>(wParam)};
+      const HDC dc{static_cast<draw::HandleValue>(wParam)};
       return FillRect(dc, &area, window->cls.background) ? 1 : 0;
     }
     default:

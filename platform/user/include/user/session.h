@@ -7,7 +7,7 @@
 
 #include "base/current.h"
 #include "display/display.h"
-#include "gdi/session.h"
+#include "draw/session.h"
 #include "user/user.h"
 
 // The window system's own calls: one run, from its display to its end.
@@ -15,7 +15,7 @@ namespace user {
 
 struct SessionOptions {
   display::Options display = {};
-  std::size_t objectQuota = gdi::kDefaultObjectQuota;
+  std::size_t objectQuota = draw::kDefaultObjectQuota;
   bool trace = false;
   std::FILE* traceTo = stderr;
   // Where the first window's picture goes as a PNG, once the screen shows

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "gdi/types.h"
+#include "draw/types.h"
 
 // The window system's published calls and identifiers.
 
