@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "display/rect.h"
+#include "pixel_memory.h"
 #include "startup/child.h"
 #include "startup/x11_watch.h"
 #include "targets.h"
@@ -88,33 +89,13 @@ std::vector<pid_t> ProcessesOf(const std::set<std::string>& comms, const std::st
   return pids;
 }
 
-// The mappings a program holds its pixels in (System V segments, memory
-// files): each file's inode, and their resident KiB.
-struct PixelMemory {
-  std::set<unsigned long> files;
-  double residentKib = 0;
-};
-
-PixelMemory PixelMemoryOf(pid_t pid) {
-  std::istringstream smaps(Text("/proc/" + std::to_string(pid) + "/smaps"));
-  PixelMemory memory;
-  bool inside = false;
-  for (std::string line; std::getline(smaps, line);) {
-    std::istringstream fields(line);
-    std::string first;
-    fields >> first;
-    if (first.find('-') != std::string::npos && first.find(':') == std::string::npos) {
-      std::string perms, offset, device;
-      unsigned long inode = 0;
-      fields >> perms >> offset >> device >> inode;
-      inside = line.find("/SYSV") != std::string::npos || line.find("/memfd:") != std::string::npos;
-      if (inside) memory.files.insert(inode);
-    } else if (inside && first == "Rss:") {
-      double kib = 0;
-      fields >> kib;
-      memory.residentKib += kib;
-    }
-  }
+// The files a program holds its pixels in: System V segments on X11, memory
+// files on Wayland, one inode each.
+PixelMemory PixelFilesOf(pid_t pid) {
+  PixelMemory memory = PixelMemoryOf(pid, "/SYSV");
+  const PixelMemory files = PixelMemoryOf(pid, "/memfd:");
+  memory.files.insert(files.files.begin(), files.files.end());
+  memory.residentKiB += files.residentKiB;
   return memory;
 }
 
@@ -189,7 +170,7 @@ class X11Storm {
     // Until a second without damage: the sizes settled, the buffers trimmed.
     auto quietSince = Clock::now();
     while (std::chrono::duration<double>(Clock::now() - quietSince).count() < 1.0) {
-      const PixelMemory memory = PixelMemoryOf(child.Pid());
+      const PixelMemory memory = PixelFilesOf(child.Pid());
       storm.files.insert(memory.files.begin(), memory.files.end());
       pollfd watchFd{ConnectionNumber(display), POLLIN, 0};
       if (XPending(display) == 0) poll(&watchFd, 1, 2);
@@ -282,7 +263,7 @@ void SettleSampling(pid_t pid, Storm& storm) {
   double before = CpuMs(pid);
   auto still = Clock::now();
   while (std::chrono::duration<double>(Clock::now() - still).count() < 1.0) {
-    const PixelMemory memory = PixelMemoryOf(pid);
+    const PixelMemory memory = PixelFilesOf(pid);
     storm.files.insert(memory.files.begin(), memory.files.end());
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const double now = CpuMs(pid);
@@ -297,7 +278,7 @@ void SettleSampling(pid_t pid, Storm& storm) {
 // second gone.
 void Shown(pid_t pid, bool maps) {
   const auto start = Clock::now();
-  while (!maps || PixelMemoryOf(pid).files.empty()) {
+  while (!maps || PixelFilesOf(pid).files.empty()) {
     if (!maps && MsSince(start) > 500) return;
     if (MsSince(start) > 5000) throw std::runtime_error("the program showed no buffer");
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -318,7 +299,7 @@ Storm SwayRun(SwayIpc& sway, const std::vector<std::string>& argv, bool storm, b
     for (int i = 1; i <= kSizes; ++i) {
       sway.Command(window + "resize set width " + std::to_string(Asked(i).width) + " px height " +
                    std::to_string(Asked(i).height) + " px");
-      const PixelMemory memory = PixelMemoryOf(child.Pid());
+      const PixelMemory memory = PixelFilesOf(child.Pid());
       result.files.insert(memory.files.begin(), memory.files.end());
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
