@@ -70,9 +70,12 @@ ctest --test-dir build/release --output-on-failure -L '^package$'
 tests/manual/package_kept_test.sh build/release
 
 echo "== the build without a display"
-build build/offscreen -DCMAKE_BUILD_TYPE=Release -DVARNHOLT_X11=OFF -DVARNHOLT_WAYLAND=OFF \
-  -DVARNHOLT_TESTS=ON
-suite build/offscreen
+# The program and the tests of the program as a user runs it: the layers'
+# tests are the release build's, the same code.
+cmake -S . -B build/offscreen -DVARNHOLT_WERROR=ON -DCMAKE_BUILD_TYPE=Release \
+  -DVARNHOLT_X11=OFF -DVARNHOLT_WAYLAND=OFF -DVARNHOLT_TESTS=ON >/dev/null
+cmake --build build/offscreen -j"$jobs" --target varnholt-demo program_tests
+build/offscreen/tests/program/program_tests
 # The same picture as the build with displays, and not a display library
 # linked or even named for loading.
 shots=$(mktemp -d)
