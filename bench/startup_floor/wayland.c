@@ -155,30 +155,6 @@ static void choose_size(const struct floor* floor, int32_t width, int32_t height
   }
 }
 
-static struct wl_buffer* white_buffer(struct wl_shm* shm, int32_t width, int32_t height) {
-  const int32_t stride = width * 4;
-  const size_t size = (size_t)stride * (size_t)height;
-  const int fd = memfd_create("varnholt-wayland-floor", MFD_CLOEXEC);
-  if (fd < 0) return NULL;
-  if (ftruncate(fd, (off_t)size) != 0) {
-    close(fd);
-    return NULL;
-  }
-  void* pixels = mmap(NULL, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-  if (pixels == MAP_FAILED) {
-    close(fd);
-    return NULL;
-  }
-  memset(pixels, 0xFF, size);
-  munmap(pixels, size);
-  struct wl_shm_pool* pool = wl_shm_create_pool(shm, fd, (int32_t)size);
-  struct wl_buffer* buffer =
-      wl_shm_pool_create_buffer(pool, 0, width, height, stride, WL_SHM_FORMAT_XRGB8888);
-  wl_shm_pool_destroy(pool);
-  close(fd);
-  return buffer;
-}
-
 /* A white pool of `width` x `height` pixels, for buffers of any size
    within it. */
 static struct wl_shm_pool* white_pool(struct wl_shm* shm, int32_t width, int32_t height) {
@@ -199,6 +175,16 @@ static struct wl_shm_pool* white_pool(struct wl_shm* shm, int32_t width, int32_t
   struct wl_shm_pool* pool = wl_shm_create_pool(shm, fd, (int32_t)size);
   close(fd);
   return pool;
+}
+
+/* One white buffer of `width` x `height` pixels, in a pool of its own. */
+static struct wl_buffer* white_buffer(struct wl_shm* shm, int32_t width, int32_t height) {
+  struct wl_shm_pool* pool = white_pool(shm, width, height);
+  if (pool == NULL) return NULL;
+  struct wl_buffer* buffer =
+      wl_shm_pool_create_buffer(pool, 0, width, height, width * 4, WL_SHM_FORMAT_XRGB8888);
+  wl_shm_pool_destroy(pool);
+  return buffer;
 }
 
 static int parse_size(const char* text, int32_t* width, int32_t* height) {
