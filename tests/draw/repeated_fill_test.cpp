@@ -239,4 +239,101 @@ TEST(RepeatedFill, AnySequenceMatchesPlainPainting) {
   }
 }
 
+// Memory a window's owner hands out in views of changing size, rows
+// `stride` apart, as a back buffer that outlives its sizes does.
+class KeptPixels {
+ public:
+  KeptPixels(int stride, int rows)
+      : stride_(stride), memory_(static_cast<std::size_t>(stride * rows), kPaper) {}
+
+  display::Surface View(int width, int height, std::ptrdiff_t stride = 0) {
+    return {memory_.data(), width, height, stride == 0 ? stride_ : stride, 0, generation_};
+  }
+  // The owner writes the pixels itself, and says so.
+  void Scribble(Dice& dice) {
+    for (std::uint32_t& pixel : memory_) pixel = dice.Roll(0, 1) ? kRed : kPaper;
+    ++generation_;
+  }
+  std::vector<std::uint32_t> Rows(const display::Surface& view) const {
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < view.height; ++y) {
+      const auto row = memory_.begin() + y * view.stride;
+      pixels.insert(pixels.end(), row, row + view.width);
+    }
+    return pixels;
+  }
+  // Everything but the view's pixels.
+  std::vector<std::uint32_t> Around(const display::Surface& view) const {
+    std::vector<std::uint32_t> pixels;
+    for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(memory_.size()); ++i) {
+      if (i / view.stride >= view.height || i % view.stride >= view.width) {
+        pixels.push_back(memory_[static_cast<std::size_t>(i)]);
+      }
+    }
+    return pixels;
+  }
+
+ private:
+  std::ptrdiff_t stride_;
+  std::uint64_t generation_ = 1;
+  std::vector<std::uint32_t> memory_;
+};
+
+struct Figure {
+  RECT rect;
+  std::uint32_t pen;
+};
+
+// One paint of a view: the whole of it erased, then outlines in two
+// colours, some reaching past its edges.
+std::vector<Figure> Figures(int width, int height, Dice& dice) {
+  std::vector<Figure> figures;
+  for (int i = 0; i < 6; ++i) {
+    figures.push_back({{dice.Roll(-2, width), dice.Roll(-2, height), dice.Roll(0, width + 2),
+                        dice.Roll(0, height + 2)},
+                       i % 2 ? kBlue : kBlack});
+  }
+  return figures;
+}
+
+void Paint(HDC dc, const RECT& all, const std::vector<Figure>& figures) {
+  FillRect(dc, &all, HBRUSH{GetStockObject(WHITE_BRUSH)});
+  for (const Figure& figure : figures) {
+    const ScopedPen pen(dc, PS_SOLID, 1, ColorOf(figure.pen));
+    Rectangle(dc, figure.rect.left, figure.rect.top, figure.rect.right, figure.rect.bottom);
+  }
+}
+
+// What each paint leaves must be what it paints on fresh paper, whatever
+// the sizes before it left in the memory and whatever the owner wrote
+// there, and nothing beyond the view may change.
+TEST(RepeatedFill, APaintOverKeptPixelsIsAFreshPaint) {
+  constexpr int kStride = 40;
+  constexpr int kRows = 30;
+  KeptPixels kept(kStride, kRows);
+  Dice dice;
+  for (int paint = 0; paint < 400; ++paint) {
+    const int width = dice.Roll(1, kStride);
+    const int height = dice.Roll(1, kRows);
+    const int happening = dice.Roll(0, 9);
+    if (happening == 0) kept.Scribble(dice);
+    // The same memory laid out anew: rows another length apart.
+    const std::ptrdiff_t stride = happening == 1 ? width : 0;
+    const display::Surface view = kept.View(width, height, stride);
+    const std::vector<std::uint32_t> around = kept.Around(view);
+    const RECT all{0, 0, width, height};
+    const std::vector<Figure> figures = Figures(width, height, dice);
+    PlainPainter plain(width, height, all);
+    plain.Fill(0, 0, width, height, kWhite);
+    for (const Figure& figure : figures) plain.Rectangle(figure.rect, 1, figure.pen, &kWhite);
+    const HDC dc = draw::CreateSurfaceDC(view, all, 96);
+    ASSERT_TRUE(dc);
+    Paint(dc, all, figures);
+    DeleteDC(dc);
+    ASSERT_EQ(PictureOf(kept.Rows(view), width), plain.Pixels())
+        << "paint " << paint << " at " << width << "x" << height;
+    ASSERT_EQ(kept.Around(view), around) << "paint " << paint;
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "display/rect.h"
 #include "spans.h"
 
 namespace draw {
@@ -24,6 +25,16 @@ bool NextOnOneLine(const DeviceBox& a, const DeviceBox& b) {
   return row || column;
 }
 
+// A box that lies within a surface, whose sides are ints.
+display::Rect OnSurface(const DeviceBox& box) {
+  return {static_cast<int>(box.left), static_cast<int>(box.top), static_cast<int>(box.right),
+          static_cast<int>(box.bottom)};
+}
+
+std::int64_t Pixels(const DeviceBox& box) {
+  return box.Empty() ? 0 : (box.right - box.left) * (box.bottom - box.top);
+}
+
 DeviceBox Bounds(const DeviceBox& a, const DeviceBox& b) {
   return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
           std::max(a.bottom, b.bottom)};
@@ -31,22 +42,38 @@ DeviceBox Bounds(const DeviceBox& a, const DeviceBox& b) {
 
 }  // namespace
 
+void PixelWriter::Begin(const display::Surface& surface) {
+  // Beyond the surface, within its rows' stride, the record still says what
+  // the memory holds: only drawing reaches there, and a larger size may.
+  if (!Of(surface) || surface.generation == 0) Adopt(surface);
+}
+
+bool PixelWriter::Of(const display::Surface& surface) const {
+  return surface.pixels == surface_ && surface.stride == stride_ &&
+         surface.generation == generation_;
+}
+
+void PixelWriter::Adopt(const display::Surface& surface) {
+  Forget();
+  surface_ = surface.pixels;
+  stride_ = surface.stride;
+  generation_ = surface.generation;
+}
+
 void PixelWriter::Fill(const Canvas& canvas, const DeviceBox& box, Pixel colour) {
   const Pixel pixel = colour | canvas.surface.top;
   const DeviceBox area = Intersect(box, canvas.clip);
   if (area.Empty()) return;
-  if (canvas.surface.pixels != surface_) {
-    Forget();
-    surface_ = canvas.surface.pixels;
-  }
-  if (pixel == pixel_ && !box_.Empty() && Contains(box_, area)) {
+  if (!Of(canvas.surface)) Adopt(canvas.surface);
+  const DeviceBox known = Intersect(area, box_);
+  if (pixel == pixel_ && !known.Empty()) {
     // A dash's gap is cheaper to store than to look up in the record; storing
     // the record's own colour inside its box keeps it true.
-    if ((area.right - area.left) * (area.bottom - area.top) <= kWorthLookingUp) {
+    if (known == area && Pixels(area) <= kWorthLookingUp) {
       FillBox(canvas, area, pixel);
       return;
     }
-    for (const DeviceBox& touched : touched_) FillBox(canvas, Intersect(area, touched), pixel);
+    FillOver(canvas, area, pixel);
     return;
   }
   FillBox(canvas, area, pixel);
@@ -57,6 +84,24 @@ void PixelWriter::Fill(const Canvas& canvas, const DeviceBox& box, Pixel colour)
   } else if (pixel != pixel_) {
     Touch(area);
   }
+}
+
+void PixelWriter::FillOver(const Canvas& canvas, const DeviceBox& area, Pixel pixel) {
+  const DeviceBox known = Intersect(area, box_);
+  if (known != area) {
+    for (const display::Rect& around : display::Outside(OnSurface(area), OnSurface(known))) {
+      FillBox(canvas, {around.left, around.top, around.right, around.bottom}, pixel);
+    }
+  }
+  for (const DeviceBox& touched : touched_) FillBox(canvas, Intersect(known, touched), pixel);
+  // All of the area holds the colour now, and so does all of the record's
+  // box but what was touched outside the area: the larger of the two stays.
+  if (Pixels(area) > Pixels(box_)) {
+    box_ = area;
+    touched_.clear();
+    return;
+  }
+  std::erase_if(touched_, [&](const DeviceBox& touched) { return Contains(area, touched); });
 }
 
 void PixelWriter::Touch(const DeviceBox& box) {

@@ -25,8 +25,7 @@ HDC CreateSurfaceDC(const std::function<display::Surface()>& surface, const RECT
   const DeviceBox bounds =
       made.surface.pixels ? DeviceBox{0, 0, made.surface.width, made.surface.height} : DeviceBox{};
   made.clip = Intersect(DeviceBox{clip.left, clip.top, clip.right, clip.bottom}, bounds);
-  // Whoever hands out the surface may have written it since the last context.
-  Current().pixels.Forget();
+  Current().pixels.Begin(made.surface);
   return dc;
 }
 

@@ -19,6 +19,11 @@ struct Surface {
   // 0, but where the screen reads the top byte as alpha: there 0xFF000000,
   // so that what is drawn is opaque without a pass of its own.
   std::uint32_t top = 0;
+  // Changes whenever the owner writes the pixels itself, moves them or
+  // gives their pages back: a view with the pixels, stride and generation
+  // of an earlier one holds what was drawn into that one, where both reach.
+  // 0 promises nothing.
+  std::uint64_t generation = 0;
 
   std::uint32_t* Row(int y) const { return pixels + static_cast<std::ptrdiff_t>(y) * stride; }
   std::uint32_t& At(int x, int y) const { return Row(y)[x]; }
