@@ -73,6 +73,7 @@ TEST(X11ColourMapped, ShowsTheNearestColoursOfAFullColormapAndSaysSoOnce) {
     FillOdd(window->Pixels(), area);
     window->Present(area);
   }
+  screen->Sync();
   const std::vector<std::uint32_t> ours = Pixels(window->Pixels());
   const std::vector<std::uint32_t> expected = Nearest(ours, cells);
   ASSERT_NE(expected, ours) << "the colours must be missing from the colormap";

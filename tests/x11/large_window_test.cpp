@@ -44,6 +44,7 @@ TEST(X11LargeWindow, PresentsTwoGibibytesWithoutSharedMemory) {
   const Rect last{kSide - 300, kSide - 200, kSide, kSide};
   for (const Rect& corner : {first, last}) FillWithPattern(window->Pixels(), corner);
   window->Present({0, 0, kSide, kSide});
+  screen->Sync();
   EXPECT_FALSE(screen->Dispatch(sink, false) && sink.Count(Reported::kDestroyed) > 0);
   EXPECT_EQ(ScreenPixels(server, id, first), PatternIn(first));
 

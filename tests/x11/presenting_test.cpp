@@ -88,6 +88,7 @@ TEST_P(X11Presenting, ShowsThePresentedRectangleOfTheBackBufferPixelForPixel) {
   FillWithPattern(window->Pixels());
   const Rect area{50, 30, 120, 90};
   window->Present(area);
+  screen->Sync();
   std::vector<std::uint32_t> expected = white;
   for (int y = area.top; y < area.bottom; ++y) {
     for (int x = area.left; x < area.right; ++x) expected[y * size.width + x] = Pattern(x, y);
@@ -96,6 +97,7 @@ TEST_P(X11Presenting, ShowsThePresentedRectangleOfTheBackBufferPixelForPixel) {
 
   window->Present({-10, -10, 1000, 1000});  // clipped to the client area
   window->Present({500, 500, 600, 600});    // outside: nothing
+  screen->Sync();
   EXPECT_EQ(Seen(id), Shown(PatternPixels(size), id));
   EXPECT_EQ(Pixels(window->Pixels()), PatternPixels(size)) << "presenting leaves them";
 }

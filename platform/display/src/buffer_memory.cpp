@@ -25,3 +25,15 @@ void GiveBack(void* start, std::size_t used, std::size_t capacity, bool shared) 
 }
 
 }  // namespace display
+
+namespace display {
+
+void Prefault(void* start, std::size_t from, std::size_t to) {
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto base = reinterpret_cast<std::uintptr_t>(start);
+  const std::uintptr_t first = (base + from) / page * page;
+  const std::uintptr_t last = (base + to + page - 1) / page * page;
+  if (first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+}
+
+}  // namespace display

@@ -28,17 +28,19 @@ BackBuffer::BackBuffer(std::unique_ptr<ServerImage> image, PixelFormat& format)
 
 void BackBuffer::FitOurs() {
   if (format_.TakesOurs()) return;
-  const XImage& i = image_->Get();
-  ourPixels_ = ours_.Fit(static_cast<std::size_t>(i.width) * static_cast<std::size_t>(i.height));
+  const Size size = image_->Extent();
+  ourPixels_ =
+      ours_.Fit(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
 }
 
 Surface BackBuffer::Pixels() {
   const XImage& image = image_->Get();
+  const Size size = image_->Extent();
   if (ourPixels_ == nullptr) {
-    return Surface{reinterpret_cast<std::uint32_t*>(image.data), image.width, image.height,
+    return Surface{reinterpret_cast<std::uint32_t*>(image.data), size.width, size.height,
                    image.bytes_per_line / 4};
   }
-  return Surface{ourPixels_, image.width, image.height, image.width};
+  return Surface{ourPixels_, size.width, size.height, size.width};
 }
 
 bool BackBuffer::Resize(Size size) {
@@ -52,6 +54,7 @@ bool BackBuffer::Resize(Size size) {
 }
 
 void BackBuffer::Trim() {
+  Settle();
   image_->Trim();
   ours_.Trim();
 }
@@ -68,6 +71,7 @@ void BackBuffer::Convert(const Rect& area) {
 
 void BackBuffer::Put(::Window window, GC gc, const Rect& area) {
   if (ourPixels_ != nullptr) {
+    Settle();
     Convert(area);
     image_->Put(window, gc, area);
   } else if (format_.Opaque() == 0) {
@@ -76,8 +80,10 @@ void BackBuffer::Put(::Window window, GC gc, const Rect& area) {
     // A depth-32 visual reads the top byte as alpha: opaque while the
     // server reads, ours again after.
     const Surface pixels = Pixels();
+    Settle();
     SetTopByte(pixels, area, format_.Opaque());
     image_->Put(window, gc, area);
+    Settle();
     SetTopByte(pixels, area, 0);
   }
 }

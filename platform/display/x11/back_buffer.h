@@ -17,16 +17,25 @@ namespace display::x11 {
 class ServerImage {
  public:
   virtual ~ServerImage() = default;
+  // As wide as the image's rows, which may be wider than its extent.
   virtual XImage& Get() = 0;
-  // Makes the image `size`, over the memory it has where that is enough,
-  // its pixels undefined. False when it cannot have more: the image stays
-  // as it was. Throws std::bad_alloc when there is no memory for it.
+  // The part of the image that is the window's.
+  virtual Size Extent() const = 0;
+  // Makes the image's extent `size`, over the memory it has where that is
+  // enough. Where the data and the rows' length stay, so do the pixels;
+  // else they are undefined. False when it cannot have more: the image
+  // stays as it was. Throws std::bad_alloc when there is no memory for it.
   virtual bool Fit(Size size) = 0;
-  // Gives back the memory beyond the image's size.
+  // Gives back the memory beyond the image's extent, its rows that long,
+  // their pixels kept.
   virtual void Trim() = 0;
-  // Puts `area`, which lies inside the image, on `window`. The image may
-  // be written again as soon as it returns.
+  // Puts `area`, which lies inside the image, on `window`. The request goes
+  // out with the connection's next flush, the next Dispatch's at the
+  // latest, and the server may read the image until Settle.
   virtual void Put(::Window window, GC gc, const Rect& area) = 0;
+  // Returns once the server has read every Put so far: the image may be
+  // written again.
+  virtual void Settle() {}
 };
 
 // Null when the server cannot map a segment of ours.
@@ -42,15 +51,21 @@ class BackBuffer {
   BackBuffer(const BackBuffer&) = delete;
   BackBuffer& operator=(const BackBuffer&) = delete;
 
+  // To read; Settle first to write.
   Surface Pixels();
-  // The buffer made `size`, its pixels undefined. False when its image
-  // cannot be had at that size. Throws Error when there is no memory for
+  // Returns once the server has read what was put: the pixels may be
+  // written again.
+  void Settle() { image_->Settle(); }
+  // The buffer made `size`: where its pixels and stride stay, the pixels
+  // do too, else they are undefined. False when its image cannot be had at
+  // that size. Throws Error when there is no memory for
   // it.
   bool Resize(Size size);
-  // Gives back what a larger size took and this one leaves unused.
+  // Gives back what a larger size took and this one leaves unused; the
+  // pixels stay, maybe moved.
   void Trim();
-  // Puts `area`, which lies inside the buffer, on `window`. The buffer may
-  // be drawn into again as soon as it returns.
+  // Puts `area`, which lies inside the buffer, on `window`. The server may
+  // read the buffer after it returns, until Settle.
   void Put(::Window window, GC gc, const Rect& area);
 
  private:

@@ -16,14 +16,6 @@ bool XlibDisplay::Dispatch(EventSink& sink, bool wait) {
     if (wait && XPending(display) == 0) Wait();
     Batch batch;
     Read(sink, batch);
-    // A window manager may size the window before its frame, whose growth
-    // then exposes what the window gained: one round trip brings what the
-    // server has made of its requests so far into the batch, so that the
-    // size and what it exposes are one paint, not two.
-    if (!batch.resizes.empty() && !connection.Lost()) {
-      XSync(display, False);
-      Read(sink, batch);
-    }
     connection.ThrowIfLost();
     ApplyResizes(batch, sink);
     ReportMapped(batch, sink);
@@ -31,11 +23,40 @@ bool XlibDisplay::Dispatch(EventSink& sink, bool wait) {
   }
 }
 
-// Every event waiting, read and translated.
+// Every event waiting, read and translated. XPending reads the socket each
+// time, so it is asked again only once what it brought is taken.
 void XlibDisplay::Read(EventSink& sink, Batch& batch) {
   Connection& connection = client_->connection;
   ::Display* display = connection.Get();
   while (!connection.Lost() && XPending(display) > 0) {
+    Take(sink, batch);
+    // A window manager may size the window before its frame, whose growth
+    // then exposes what the window gained: one round trip brings what the
+    // server has made of its requests so far into the batch, so that the
+    // size and what it exposes are one paint, not two. A window that only
+    // shrinks gains nothing to expose.
+    if (Grows(batch) && !connection.Lost()) {
+      XSync(display, False);
+      Take(sink, batch);
+      return;
+    }
+  }
+}
+
+bool XlibDisplay::Grows(const Batch& batch) const {
+  return std::ranges::any_of(batch.resizes, [&](const Resize& resize) {
+    const XlibWindow* window = Find(resize.id);
+    if (window == nullptr) return false;
+    const Size now = window->ClientSize();
+    return resize.client.width > now.width || resize.client.height > now.height;
+  });
+}
+
+// The events Xlib has queued.
+void XlibDisplay::Take(EventSink& sink, Batch& batch) {
+  Connection& connection = client_->connection;
+  ::Display* display = connection.Get();
+  while (!connection.Lost() && QLength(display) > 0) {
     XEvent event;
     XNextEvent(display, &event);
     Translate(event, sink, batch);

@@ -17,6 +17,7 @@ class HeapImage final : public ServerImage {
   HeapImage(Connection& connection, Size size);
 
   XImage& Get() override { return *image_; }
+  Size Extent() const override { return {image_->width, image_->height}; }
   bool Fit(Size size) override;
   void Trim() override { words_.Trim(); }
   void Put(::Window window, GC gc, const Rect& area) override;
@@ -71,7 +72,6 @@ void HeapImage::Put(::Window window, GC gc, const Rect& area) {
     XPutImage(display, window, gc, &band, area.left, 0, area.left, top,
               static_cast<unsigned>(area.right - area.left), static_cast<unsigned>(band.height));
   }
-  XFlush(display);
 }
 
 }  // namespace

@@ -37,6 +37,9 @@ class XlibDisplay final : public Display {
   XlibWindow* Find(::Window id) const;
   void Wait();
   void Read(EventSink& sink, Batch& batch);
+  void Take(EventSink& sink, Batch& batch);
+  // Whether a size in the batch is larger than its window, either way.
+  bool Grows(const Batch& batch) const;
   void Translate(const XEvent& event, EventSink& sink, Batch& batch);
   void OnClientMessage(const XClientMessageEvent& message, XlibWindow& window, EventSink& sink,
                        Batch& batch);

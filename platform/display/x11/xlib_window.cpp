@@ -64,12 +64,22 @@ void XlibWindow::Release() {
 // What the caller erases needs no white of ours first: a resize's paint,
 // which erases it all, whitens nothing.
 Surface XlibWindow::Blanked(const Rect& erased) {
-  const Surface pixels = buffer_->Pixels();
-  if (std::exchange(blank_, false)) FillWhite(pixels, erased);
+  Surface pixels = buffer_->Pixels();
+  if (std::exchange(blank_, false)) {
+    buffer_->Settle();
+    FillWhite(pixels, erased);
+    const Rect whole = Whole(ClientSize());
+    if (Intersect(erased, whole) != whole) ++generation_;
+  }
+  pixels.generation = generation_;
   return pixels;
 }
 
+// A caller that draws waits until the server has read the last put; one
+// that only reads (nothing `drawn`) need not.
 Surface XlibWindow::Pixels(const Rect& drawn, bool erases) {
+  if (drawn.Empty()) return Blanked();
+  buffer_->Settle();
   return Blanked(erases ? drawn : Rect{});
 }
 
@@ -111,14 +121,19 @@ void XlibWindow::Present(const Rect& area) {
 
 void XlibWindow::Resize(Size client) {
   const Size size = Clamped(client);
+  const Surface before = buffer_->Pixels();
   // Else the old buffer stays until the new one exists.
   if (!buffer_->Resize(size)) buffer_ = MakeBackBuffer(connection(), client_->format, size);
+  const Surface after = buffer_->Pixels();
+  if (after.pixels != before.pixels || after.stride != before.stride) ++generation_;
   blank_ = true;
   owesTrim_ = true;
 }
 
 void XlibWindow::Trim() {
-  if (std::exchange(owesTrim_, false)) buffer_->Trim();
+  if (!std::exchange(owesTrim_, false)) return;
+  buffer_->Trim();
+  ++generation_;
 }
 
 }  // namespace display::x11

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "back_buffer.h"
@@ -58,6 +59,8 @@ class XlibWindow final : public Window {
   // map, while the window manager frames the window, and touching a fresh
   // segment's pages first costs milliseconds.
   bool blank_ = true;
+  // Of the buffer's pixels, as the surfaces handed out tell it.
+  std::uint64_t generation_ = 1;
   bool owesTrim_ = false;
   ::Window id_ = 0;
   GC gc_ = nullptr;

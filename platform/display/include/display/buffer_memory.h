@@ -25,4 +25,9 @@ std::size_t Grown(std::size_t have, std::size_t need, std::size_t most);
 // mapping, so a failure changes nothing.
 void GiveBack(void* start, std::size_t used, std::size_t capacity, bool shared);
 
+// Makes the pages of [`from`, `to`) of the mapping at `start`, rounded out
+// to whole pages, present at once, as writing them would one fault a page.
+// Where the system cannot, they come as they are written.
+void Prefault(void* start, std::size_t from, std::size_t to);
+
 }  // namespace display

@@ -43,7 +43,8 @@ class Window {
   virtual Size ClientSize() const = 0;
   virtual void Show(ShowState state) = 0;
   virtual void Hide() = 0;
-  // Puts `area` of the back buffer on the screen. Never throws: a lost
+  // Puts `area` of the back buffer on the screen: sent by the next
+  // Dispatch at the latest, the server's after Sync. Never throws: a lost
   // display is reported by the next Dispatch.
   virtual void Present(const Rect& area) = 0;
 };
