@@ -44,11 +44,11 @@ constexpr double kTolerance = 0.01;
 // What ctest takes for a skipped test.
 constexpr int kSkipped = 77;
 constexpr Counted kTable[] = {
-    {"paint, full, 640x480", Kind::kFullPaint, {640, 480}, 353'385},
-    {"paint, full, 1920x1080", Kind::kFullPaint, {1920, 1080}, 2'119'863},
-    {"paint, full, 3840x2160", Kind::kFullPaint, {3840, 2160}, 8'340'975},
+    {"paint, full, 640x480", Kind::kFullPaint, {640, 480}, 358'192},
+    {"paint, full, 1920x1080", Kind::kFullPaint, {1920, 1080}, 2'124'670},
+    {"paint, full, 3840x2160", Kind::kFullPaint, {3840, 2160}, 8'345'782},
     {"paint, 64x64 clipped, 3840x2160", Kind::kClippedPaint, {3840, 2160}, 14'964},
-    {"start-up to first frame, offscreen, 768x576", Kind::kStartup, {768, 576}, 1'683'207},
+    {"start-up to first frame, offscreen, 768x576", Kind::kStartup, {768, 576}, 1'692'821},
 };
 
 // A directory of our own under $TMPDIR, removed with what is in it.

@@ -15,6 +15,7 @@ namespace {
 
 static_assert(sizeof(wchar_t) == sizeof(Pixel), "wmemset must store whole pixels");
 constexpr std::ptrdiff_t kShortSpan = 16;
+constexpr std::int64_t kAhead = 8;  // rows
 
 // AddressSanitizer does not see a store made in assembly: it gets wmemset.
 #if defined(__x86_64__) && !defined(VARNHOLT_ADDRESS_SANITIZER)
@@ -85,9 +86,15 @@ void FillBox(const Canvas& canvas, const DeviceBox& box, Pixel pixel) {
   Pixel* row = canvas.surface.Row(static_cast<int>(area.top)) + area.left;
   const std::ptrdiff_t stride = canvas.surface.stride;
   // An outline's sides are a pixel or a few wide: down the column, a few
-  // stores a row, with nothing to decide for each.
+  // stores a row, with nothing to decide for each. Rows a stride apart are
+  // further than the processor fetches ahead by itself, and a column of
+  // a window the server has just read is seldom in the cache: each row is
+  // asked for a few rows before it is stored.
   if (width < kShortSpan) {
-    for (auto y = area.top; y < area.bottom; ++y, row += stride) std::fill_n(row, width, pixel);
+    for (auto y = area.top; y < area.bottom; ++y, row += stride) {
+      if (y + kAhead < area.bottom) __builtin_prefetch(row + kAhead * stride, 1);
+      std::fill_n(row, width, pixel);
+    }
     return;
   }
   for (auto y = area.top; y < area.bottom; ++y, row += stride) FillSpan(row, width, pixel);
