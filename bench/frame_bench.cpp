@@ -74,9 +74,9 @@ void ProgramFrame(benchmark::State& state, display::Backend backend) {
       Quiet([&] { program.Pump(); });
       const auto start = Clock::now();
       program.Repaint(&rect);
-      // Through MIT-SHM the X11 back end's Present ends in a round trip of
-      // its own; a Wayland commit needs one after it.
-      if (backend == display::Backend::kWayland) program.Sync();
+      // The server has the frame once a round trip is back: an X11 put does
+      // not wait for it, nor does a Wayland commit.
+      program.Sync();
       state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
   } catch (const std::exception& e) {
@@ -131,7 +131,10 @@ void BM_Present(benchmark::State& state) {
     }
     display::Window& window = program.Screen();
     const display::Rect all = display::Whole(size);
-    for (auto _ : state) window.Present(all);
+    for (auto _ : state) {
+      window.Present(all);
+      program.Sync();
+    }
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
   }
