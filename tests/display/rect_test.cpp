@@ -27,6 +27,10 @@ TEST(RectTest, OutsideCoversWhatTheHoleLeavesEachPixelOnce) {
                  << hole.left << "," << hole.top << " " << hole.right << "," << hole.bottom);
     std::vector<int> times(20 * 20, 0);
     for (const Rect& part : display::Outside(area, hole)) {
+      // An empty part has no rows either, for a caller that walks them.
+      if (part.Empty()) {
+        EXPECT_EQ(part, Rect{});
+      }
       for (int y = part.top; y < part.bottom; ++y) {
         for (int x = part.left; x < part.right; ++x) ++times[y * 20 + x];
       }

@@ -45,13 +45,15 @@ inline Rect Union(const Rect& a, const Rect& b) {
 
 // The parts of `a` outside `hole`, none of them overlapping: the bands
 // above and below it, as wide as `a`, and those left and right of it
-// between them. Any may be empty.
+// between them. Any may be empty, and is then Rect{}, so that a caller
+// walking its rows walks none.
 inline std::array<Rect, 4> Outside(const Rect& a, const Rect& hole) {
   const Rect cut = Intersect(a, hole);
   if (cut.Empty()) return {a, Rect{}, Rect{}, Rect{}};
-  return {Rect{a.left, a.top, a.right, cut.top}, Rect{a.left, cut.bottom, a.right, a.bottom},
-          Rect{a.left, cut.top, cut.left, cut.bottom},
-          Rect{cut.right, cut.top, a.right, cut.bottom}};
+  const auto part = [](const Rect& r) { return r.Empty() ? Rect{} : r; };
+  return {part({a.left, a.top, a.right, cut.top}), part({a.left, cut.bottom, a.right, a.bottom}),
+          part({a.left, cut.top, cut.left, cut.bottom}),
+          part({cut.right, cut.top, a.right, cut.bottom})};
 }
 
 }  // namespace display
