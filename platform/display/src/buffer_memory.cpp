@@ -24,16 +24,17 @@ void GiveBack(void* start, std::size_t used, std::size_t capacity, bool shared) 
   madvise(reinterpret_cast<void*>(from), to - from, shared ? MADV_REMOVE : MADV_DONTNEED);
 }
 
-}  // namespace display
-
-namespace display {
-
-void Prefault(void* start, std::size_t from, std::size_t to) {
+// Without the call (a build for the page has none), the pages come as they
+// are written.
+void Prefault([[maybe_unused]] void* start, [[maybe_unused]] std::size_t from,
+              [[maybe_unused]] std::size_t to) {
+#ifdef MADV_POPULATE_WRITE
   const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
   const auto base = reinterpret_cast<std::uintptr_t>(start);
   const std::uintptr_t first = (base + from) / page * page;
   const std::uintptr_t last = (base + to + page - 1) / page * page;
   if (first < last) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#endif
 }
 
 }  // namespace display
