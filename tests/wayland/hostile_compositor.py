@@ -63,6 +63,9 @@ def options():
     parser.add_argument("--bounds", type=size, help="send configure_bounds")
     parser.add_argument("--no-subcompositor", action="store_true")
     parser.add_argument("--no-decoration", action="store_true", help="offer no xdg-decoration")
+    parser.add_argument("--vanish-at-registry", type=int, default=0, metavar="N",
+                        help="go, as a killed compositor does, when the client asks for its "
+                        "Nth registry")
     parser.add_argument("--churn", type=int, default=0,
                         help="outputs to add, enter and remove before the close")
     return parser.parse_args()
@@ -79,6 +82,10 @@ def words(*values):
 
 def message(object_id, opcode, body=b""):
     return struct.pack("<II", object_id, (8 + len(body)) << 16 | opcode) + body
+
+
+class Vanished(Exception):
+    """The compositor goes, mid-conversation."""
 
 
 class Client:
@@ -102,6 +109,7 @@ class Client:
         self.toplevel = None
         self.churned = 0
         self.closing = False
+        self.registries = 0
         self.offer("wl_compositor", 4)
         self.offer("wl_shm", 1)
         self.offer("xdg_wm_base", 4)
@@ -183,6 +191,9 @@ class Client:
 
     # wl_display.get_registry
     def on_wl_display_1(self, _, args, body, fds):
+        self.registries += 1
+        if self.registries == self.settings.vanish_at_registry:
+            raise Vanished()
         self.registry = args[0]
         for name, (interface, version) in self.globals.items():
             self.send(self.registry, 0, words(name) + string(interface) + words(version))
@@ -329,6 +340,8 @@ def main():
         Client(connection, settings).serve()
     except (ConnectionResetError, BrokenPipeError):
         pass  # the client went; what it did is in the lines written
+    except Vanished:
+        connection.close()
 
 
 if __name__ == "__main__":

@@ -227,6 +227,18 @@ TEST(HostileCompositor, NoSubcompositorNorDecorationsOpensTheWindowBare) {
   EXPECT_EQ(run.Said("buffer"), std::set<std::string>{BufferLine({64, 48}, 1)}) << run.Log();
 }
 
+// A compositor that draws no frames and goes while libdecor sets itself up
+// (at libdecor's registry, then at its plugin's): the lost connection's one
+// line, exit 1, and no crash in tearing libdecor down.
+TEST(HostileCompositor, GoneWhileLibdecorSetsUpIsALostConnection) {
+  for (const int registry : {2, 3}) {
+    SCOPED_TRACE("gone at registry " + std::to_string(registry));
+    HostileRun run({"--no-decoration", "--vanish-at-registry=" + std::to_string(registry)});
+    EXPECT_EQ(run.Program({"--size", "64x48"}), 1) << run.Errors();
+    ExpectOneLine(run.Errors(), "lost the connection to Wayland display 'wl-hostile'");
+  }
+}
+
 // Monitors plugged in and out, each removed with the window's leave of it
 // after its removal: every output's proxy is freed (in the sanitizer build
 // LeakSanitizer reports nothing), and the run ends as any other.

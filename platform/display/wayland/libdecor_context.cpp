@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/address_sanitizer.h"
 #include "base/library_output.h"
@@ -81,7 +82,10 @@ std::unique_ptr<Libdecor> Libdecor::Load(Connection& connection, std::string& wh
       const NoBusLaunched noBus;
       loaded->context_ = loaded->Functions().libdecor_new(connection.Get(), &kInterface);
     }
-    if (loaded->context_ != nullptr) connection.RoundTrip(deadline);
+    if (loaded->context_ != nullptr) {
+      connection.RoundTrip(deadline);
+      loaded->setUp_ = true;
+    }
   }
   const std::string said = loaded->output_.Said();
   if (loaded->context_ == nullptr) {
@@ -106,8 +110,17 @@ Libdecor::Libdecor(LibdecorLibrary library, Connection& connection)
 
 Libdecor::~Libdecor() {
   if (context_ == nullptr) return;
-  Functions().libdecor_unref(context_);
   Errors().erase(context_);
+  // libdecor 0.1.1's cairo plugin, torn down before its set-up's round trip
+  // came back (the compositor gone meanwhile), destroys proxies it never
+  // made. Such a run is ending with the connection's line: the context is
+  // left, reachable, to the process's end.
+  if (!setUp_) {
+    static std::vector<libdecor*> unfinished;
+    unfinished.push_back(context_);
+    return;
+  }
+  Functions().libdecor_unref(context_);
 }
 
 // libdecor's own dispatch reads on, without waiting, for plugins that

@@ -47,6 +47,7 @@ class Libdecor {
   base::LibraryOutput output_;
   std::string name_;  // the display's, printable
   libdecor* context_ = nullptr;
+  bool setUp_ = false;  // its set-up's round trip came back
 };
 
 }  // namespace display::wayland
