@@ -116,8 +116,8 @@ Libdecor::~Libdecor() {
   // made. Such a run is ending with the connection's line: the context is
   // left, reachable, to the process's end.
   if (!setUp_) {
-    static std::vector<libdecor*> unfinished;
-    unfinished.push_back(context_);
+    static auto* const unfinished = new std::vector<libdecor*>;  // never freed, on purpose
+    unfinished->push_back(context_);
     return;
   }
   Functions().libdecor_unref(context_);
