@@ -73,7 +73,7 @@ void PixelWriter::Fill(const Canvas& canvas, const DeviceBox& box, Pixel colour)
       FillBox(canvas, area, pixel);
       return;
     }
-    FillOver(canvas, area, pixel);
+    FillOver(canvas, area, known, pixel);
     return;
   }
   FillBox(canvas, area, pixel);
@@ -86,8 +86,8 @@ void PixelWriter::Fill(const Canvas& canvas, const DeviceBox& box, Pixel colour)
   }
 }
 
-void PixelWriter::FillOver(const Canvas& canvas, const DeviceBox& area, Pixel pixel) {
-  const DeviceBox known = Intersect(area, box_);
+void PixelWriter::FillOver(const Canvas& canvas, const DeviceBox& area, const DeviceBox& known,
+                           Pixel pixel) {
   if (known != area) {
     for (const display::Rect& around : display::Outside(OnSurface(area), OnSurface(known))) {
       FillBox(canvas, {around.left, around.top, around.right, around.bottom}, pixel);

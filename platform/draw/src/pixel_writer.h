@@ -32,9 +32,9 @@ class PixelWriter {
 
   bool Of(const display::Surface& surface) const;
   void Adopt(const display::Surface& surface);
-  // Stores `pixel` in `area`, of which the record's box holds it but for
-  // what was touched.
-  void FillOver(const Canvas& canvas, const DeviceBox& area, Pixel pixel);
+  // Stores `pixel` in `area`, of which `known`, its part in the record's
+  // box, holds it but for what was touched.
+  void FillOver(const Canvas& canvas, const DeviceBox& area, const DeviceBox& known, Pixel pixel);
   void Touch(const DeviceBox& box);
   void Forget();
 
