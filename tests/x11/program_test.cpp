@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -287,7 +288,8 @@ std::vector<display::Size> StormSizes(int count) {
 }
 
 // A storm of sizes through the window manager reuses the segment it grows
-// (a handful of segments, not one a size), and once the sizes settle the
+// (a handful of segments, not one a size) and, the sizes being within the
+// screen, holds rows no wider than the screen's; once the sizes settle the
 // run holds only the pages the last size takes, as a fresh start at that
 // size does, and shows that size's picture. Watched from /proc while the
 // storm blows.
@@ -305,6 +307,7 @@ TEST_F(X11Program, AStormOfSizesMakesAFewSegmentsAndKeepsWhatTheLastSizeTakes) {
              std::to_string(size.height) + " sleep 0.003";
   }
   std::set<unsigned long> segments;
+  long peakKiB = 0;
   std::atomic<bool> blowing = true;
   std::thread blow([&] {
     server.Tool(storm);
@@ -313,9 +316,13 @@ TEST_F(X11Program, AStormOfSizesMakesAFewSegmentsAndKeepsWhatTheLastSizeTakes) {
   while (blowing) {
     const PixelMemory now = PixelMemoryOf(pid, "/SYSV");
     segments.insert(now.files.begin(), now.files.end());
+    peakKiB = std::max(peakKiB, now.residentKiB);
   }
   blow.join();
   EXPECT_LE(segments.size(), 5u) << "for " << sizes.size() << " sizes";
+  const int tallest = std::ranges::max(sizes, {}, &display::Size::height).height;
+  EXPECT_LE(peakKiB, PagesKiB(4L * XServer::kScreenWidth * tallest) + 8)
+      << "rows " << XServer::kScreenWidth << " pixels wide, " << tallest << " of them";
 
   const display::Size last = Geometry(server, id);
   EXPECT_EQ(last, (display::Size{300, 200}));

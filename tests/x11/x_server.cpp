@@ -23,7 +23,8 @@ std::vector<std::string> OnlyX(const std::string& display) {
 XServer::XServer(ServerConfig config) {
   int ends[2];
   if (pipe(ends) != 0) throw std::runtime_error("pipe failed");
-  const std::string screen = "1280x1024x" + std::to_string(config.depth);
+  const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) +
+                             "x" + std::to_string(config.depth);
   std::vector<std::string> argv = {"bash", VARNHOLT_X_SESSION,      "serve",
                                    "--fd", std::to_string(ends[1]), "--screen",
                                    screen, "--no-backing-store"};

@@ -35,6 +35,10 @@ class XServer {
   XServer& operator=(const XServer&) = delete;
   ~XServer();
 
+  // Every server's screen.
+  static constexpr int kScreenWidth = 1280;
+  static constexpr int kScreenHeight = 1024;
+
   const std::string& Name() const { return name_; }
   // Runs a shell command with DISPLAY set to this server.
   CommandResult Run(const std::string& command) const;

@@ -113,8 +113,13 @@ ImagePtr SharedImage::Made(int width, int height) const {
 
 bool SharedImage::Fit(Size size) {
   const int stride = image_ ? image_->width : 0;
-  const auto width = static_cast<int>(
-      Grown(static_cast<std::size_t>(stride), static_cast<std::size_t>(size.width), kLargestSide));
+  // No wider than the screen while the window fits in it: a row's pages are
+  // made present whether or not any size reaches to its end.
+  const int screen = DisplayWidth(connection_.Get(), connection_.Screen());
+  const int most = size.width <= screen ? screen : kLargestSide;
+  const auto width =
+      static_cast<int>(Grown(static_cast<std::size_t>(stride), static_cast<std::size_t>(size.width),
+                             static_cast<std::size_t>(most)));
   ImagePtr image = Made(width, size.height);
   if (!image) return false;
   const Segment* before = segment_.get();
