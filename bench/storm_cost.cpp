@@ -144,8 +144,11 @@ class X11Storm {
     servers_.push_back(peer.pid);
   }
 
-  // Starts `argv`, storms its first window, and measures.
-  Storm Run(const std::vector<std::string>& argv) {
+  // Starts `argv`, storms its first window, and measures. `again`: the
+  // storm measured is a second one, begun and measured before the first
+  // one's pages are given back, so that it costs what the sizes cost
+  // without the memory they reach for.
+  Storm Run(const std::vector<std::string>& argv, bool again = false) {
     startup::X11Watch watch;
     const startup::Milliseconds quiet{150};
     const startup::Milliseconds limit{5000};
@@ -160,17 +163,37 @@ class X11Storm {
     Drain();
 
     Storm storm;
+    // Until a second without damage: the sizes settled, the buffers
+    // trimmed; or, before they are, a tenth of one.
+    const double settled = again ? 0.1 : 1.0;
+    if (again) Blow(window, child.Pid(), settled, storm);
     const double cpu = CpuMs(child.Pid());
     const double server = CpuMs(servers_);
+    storm.files.clear();
+    storm.painted = Blow(window, child.Pid(), settled, storm);
+    storm.cpu = CpuMs(child.Pid()) - cpu;
+    storm.server = CpuMs(servers_) - server;
+    storm.rss = RssKib(child.Pid());
+    XDamageDestroy(display, damage);
+    XSync(display, False);
+    child.Terminate();
+    return storm;
+  }
+
+ private:
+  // The sizes, in one burst, and the window's damage watched until
+  // `settled` seconds pass without any: the last damage, from the first
+  // resize.
+  double Blow(::Window window, pid_t pid, double settled, Storm& storm) {
+    ::Display* display = display_.get();
     const auto start = Clock::now();
     for (int i = 1; i <= kSizes; ++i)
       XResizeWindow(display, window, Asked(i).width, Asked(i).height);
     XFlush(display);
     double last = 0;
-    // Until a second without damage: the sizes settled, the buffers trimmed.
     auto quietSince = Clock::now();
-    while (std::chrono::duration<double>(Clock::now() - quietSince).count() < 1.0) {
-      const PixelMemory memory = PixelFilesOf(child.Pid());
+    while (std::chrono::duration<double>(Clock::now() - quietSince).count() < settled) {
+      const PixelMemory memory = PixelFilesOf(pid);
       storm.files.insert(memory.files.begin(), memory.files.end());
       pollfd watchFd{ConnectionNumber(display), POLLIN, 0};
       if (XPending(display) == 0) poll(&watchFd, 1, 2);
@@ -183,17 +206,9 @@ class X11Storm {
         }
       }
     }
-    storm.painted = last;
-    storm.cpu = CpuMs(child.Pid()) - cpu;
-    storm.server = CpuMs(servers_) - server;
-    storm.rss = RssKib(child.Pid());
-    XDamageDestroy(display, damage);
-    XSync(display, False);
-    child.Terminate();
-    return storm;
+    return last;
   }
 
- private:
   void Drain() {
     while (XPending(display_.get()) > 0) {
       XEvent event;
@@ -361,6 +376,7 @@ void RunX11(int rounds) {
     const Storm demo = storm.Run(Demo("x11", kFirst));
     Note(figures, "stormcost/x11/demo", demo, true);
     figures["stormcost/x11/demo/rss_after"].push_back(demo.rss);
+    Note(figures, "stormcost/x11/demo_again", storm.Run(Demo("x11", kFirst), true), true);
     Note(figures, "stormcost/x11/floor", storm.Run({VARNHOLT_X11_FLOOR}), true);
     Note(figures, "stormcost/x11/xlogo",
          storm.Run({"xlogo", "-geometry",

@@ -113,6 +113,10 @@ constexpr Row kOnce[] = {
     // start at that size.
     {"x11 storm: program CPU, demo / xlogo", "stormcost/x11/demo/cpu", "stormcost/x11/xlogo/cpu",
      1.0},
+    {"x11 storm again, its pages still there: program CPU, demo / xlogo",
+     "stormcost/x11/demo_again/cpu",
+     "stormcost/x11/xlogo/cpu",
+     {}},
     {"x11 storm: program CPU, demo / floor",
      "stormcost/x11/demo/cpu",
      "stormcost/x11/floor/cpu",
