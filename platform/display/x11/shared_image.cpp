@@ -88,7 +88,7 @@ class SharedImage final : public ServerImage {
 
  private:
   ImagePtr Made(int width, int height) const;
-  std::size_t ScreenBytes(const XImage& image) const;
+  Size Screen() const;
   bool Hold(std::size_t bytes, std::size_t screen);
   void Narrow();
 
@@ -115,8 +115,8 @@ bool SharedImage::Fit(Size size) {
   const int stride = image_ ? image_->width : 0;
   // No wider than the screen while the window fits in it: a row's pages are
   // made present whether or not any size reaches to its end.
-  const int screen = DisplayWidth(connection_.Get(), connection_.Screen());
-  const int most = size.width <= screen ? screen : kLargestSide;
+  const Size screen = Screen();
+  const int most = size.width <= screen.width ? screen.width : kLargestSide;
   const auto width =
       static_cast<int>(Grown(static_cast<std::size_t>(stride), static_cast<std::size_t>(size.width),
                              static_cast<std::size_t>(most)));
@@ -124,7 +124,10 @@ bool SharedImage::Fit(Size size) {
   if (!image) return false;
   const Segment* before = segment_.get();
   const auto bytes = static_cast<std::size_t>(image->bytes_per_line) * image->height;
-  if (!Hold(bytes, ScreenBytes(*image))) return false;
+  const std::size_t screenBytes = static_cast<std::size_t>(screen.width) *
+                                  static_cast<std::size_t>(screen.height) *
+                                  static_cast<std::size_t>(image->bits_per_pixel / 8);
+  if (!Hold(bytes, screenBytes)) return false;
   image->data = segment_->Info().shmaddr;
   image->obdata = reinterpret_cast<char*>(&segment_->Info());
   // A fresh start's pages come with its first paint, while the window
@@ -142,11 +145,10 @@ bool SharedImage::Fit(Size size) {
   return true;
 }
 
-std::size_t SharedImage::ScreenBytes(const XImage& image) const {
+Size SharedImage::Screen() const {
   ::Display* display = connection_.Get();
-  return static_cast<std::size_t>(DisplayWidth(display, connection_.Screen())) *
-         static_cast<std::size_t>(DisplayHeight(display, connection_.Screen())) *
-         static_cast<std::size_t>(image.bits_per_pixel / 8);
+  return {DisplayWidth(display, connection_.Screen()),
+          DisplayHeight(display, connection_.Screen())};
 }
 
 // A segment of at least `bytes`: the one there is, else a larger one, or
